@@ -1,0 +1,188 @@
+#include "engine/core/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "platform/Log.h"
+
+namespace rw {
+
+Scheduler::~Scheduler() { Clear(); }
+
+bool Scheduler::CallLater(Behaviour& b, std::string_view op, double seconds, std::vector<Value> args) {
+  const OpDesc* desc = b.Type() ? b.Type()->FindOp(op, args.size()) : nullptr;
+  if (!desc) {
+    Log::Diagnostic(b.TypeName() + " on '" + b.Owner().Name() + "': delayed call of unknown operation '" +
+                    std::string(op) + "' with " + std::to_string(args.size()) + " arguments");
+    return false;
+  }
+  Call c;
+  // NaN or negative delays run as soon as possible rather than never.
+  c.due = world_.Time().now + (seconds > 0 ? seconds : 0);
+  c.seq = nextSeq_++;
+  c.frame = world_.Time().frame;
+  c.target = b.GetHandle();
+  c.op = desc;
+  c.args = std::move(args);
+  calls_.push(std::move(c));
+  return true;
+}
+
+void Scheduler::DestroyLater(Handle object, double seconds) {
+  Call c;
+  c.due = world_.Time().now + (seconds > 0 ? seconds : 0);
+  c.seq = nextSeq_++;
+  c.frame = world_.Time().frame;
+  c.target = object;
+  calls_.push(std::move(c));
+}
+
+void Scheduler::Cancel(const Behaviour& b, std::string_view op) {
+  // The queue cannot be edited in place: rebuild it without the cancelled calls.
+  std::vector<Call> keep;
+  keep.reserve(calls_.size());
+  while (!calls_.empty()) {
+    Call c = std::move(const_cast<Call&>(calls_.top()));
+    calls_.pop();
+    bool match = c.op && c.target == b.GetHandle() && (op.empty() || c.op->name == op);
+    if (!match) keep.push_back(std::move(c));
+  }
+  calls_ = decltype(calls_)(Later{}, std::move(keep));
+}
+
+bool Scheduler::IsPending(const Behaviour& b, std::string_view op) const {
+  // Walk the heap's storage through a copy-free view.
+  struct Peek : decltype(calls_) {
+    static const std::vector<Call>& Of(const decltype(calls_)& q) { return static_cast<const Peek&>(q).c; }
+  };
+  for (const Call& c : Peek::Of(calls_))
+    if (c.op && c.target == b.GetHandle() && (op.empty() || c.op->name == op)) return true;
+  return false;
+}
+
+std::size_t Scheduler::PendingCalls() const { return calls_.size(); }
+
+void Scheduler::Arm(RoutineEntry& e) {
+  e.wait = e.h.promise().wait;
+  e.frame = world_.Time().frame;
+  switch (e.wait.kind) {
+    case Wait::Kind::Scaled: e.due = world_.Time().now + std::max(0.0, e.wait.seconds); break;
+    case Wait::Kind::Real: e.due = world_.Time().realNow + std::max(0.0, e.wait.seconds); break;
+    case Wait::Kind::NextFrame: e.due = 0; break;
+  }
+}
+
+bool Scheduler::Resume(RoutineEntry& e) {
+  // Returns false when the routine ended (finished, failed or was stopped while running).
+  Behaviour* owner = dynamic_cast<Behaviour*>(ObjectTable::Resolve(e.owner));
+  if (!owner) return false;
+  world_.runningRoutine = &e;
+  e.h.resume();
+  world_.runningRoutine = nullptr;
+  if (e.h.promise().error) {
+    auto err = e.h.promise().error;
+    e.h.promise().error = nullptr;
+    world_.Guard(*owner, "routine", [&] { std::rethrow_exception(err); });
+    return false;
+  }
+  if (e.h.done() || e.dead) return false;
+  Arm(e);
+  return true;
+}
+
+int Scheduler::Start(Behaviour& b, Routine r) {
+  if (!r.Valid()) return 0;
+  RoutineEntry e;
+  e.id = nextRoutineId_++;
+  e.owner = b.GetHandle();
+  e.h = r.Release();
+  // Runs now up to its first wait; an entry in the list only if it waits.
+  routines_.push_back(e);
+  std::size_t index = routines_.size() - 1;
+  RoutineEntry copy = routines_[index];
+  bool alive = Resume(copy);
+  // The list may have grown while the routine ran; find the entry again by id.
+  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& x) { return x.id == copy.id; });
+  if (it == routines_.end()) return 0;
+  bool dead = it->dead;
+  *it = copy;
+  if (!alive || dead) {
+    // Freed by the next reap; reaping here could shift entries that RunDue is walking.
+    it->dead = true;
+    return 0;
+  }
+  return copy.id;
+}
+
+void Scheduler::Stop(const Behaviour& b, int id) {
+  for (auto& e : routines_)
+    if (e.owner == b.GetHandle() && (id == 0 || e.id == id)) e.dead = true;
+}
+
+std::size_t Scheduler::LiveRoutines() const {
+  return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e.dead; }));
+}
+
+void Scheduler::RunDue() {
+  const auto& t = world_.Time();
+  while (!calls_.empty()) {
+    const Call& top = calls_.top();
+    // Anything scheduled this frame waits for the next one, and everything after it in the
+    // queue is due no earlier.
+    if (top.due > t.now + 1e-9 || top.frame >= t.frame) break;
+    Call c = std::move(const_cast<Call&>(top));
+    calls_.pop();
+    Object* target = ObjectTable::Resolve(c.target);
+    if (!target) continue;  // destroyed: dropped
+    if (!c.op) {
+      if (auto* go = dynamic_cast<GameObject*>(target))
+        world_.Destroy(*go, 0);
+      else if (auto* comp = dynamic_cast<Component*>(target))
+        world_.Destroy(*comp, 0);
+      continue;
+    }
+    auto* b = static_cast<Behaviour*>(target);
+    if (b->IsDestroying()) continue;
+    world_.Guard(*b, c.op->name, [&] { c.op->invoke(*b, c.args); });
+  }
+
+  // Routines: by index, since resuming one may start others (appended, not due this frame).
+  for (std::size_t i = 0; i < routines_.size(); ++i) {
+    RoutineEntry e = routines_[i];
+    if (e.dead || e.frame >= t.frame) continue;
+    bool due = false;
+    switch (e.wait.kind) {
+      case Wait::Kind::NextFrame: due = true; break;
+      case Wait::Kind::Scaled: due = t.now + 1e-9 >= e.due; break;
+      case Wait::Kind::Real: due = t.realNow + 1e-9 >= e.due; break;
+    }
+    if (!due) continue;
+    bool alive = Resume(e);
+    bool stopped = routines_[i].dead;
+    routines_[i] = e;
+    if (!alive || stopped) routines_[i].dead = true;
+  }
+  Reap();
+}
+
+void Scheduler::Reap() {
+  auto keep = routines_.begin();
+  for (auto it = routines_.begin(); it != routines_.end(); ++it) {
+    bool running = world_.runningRoutine && world_.runningRoutine->id == it->id;
+    if (it->dead && !running) {
+      if (it->h) it->h.destroy();
+      continue;
+    }
+    if (keep != it) *keep = *it;
+    ++keep;
+  }
+  routines_.erase(keep, routines_.end());
+}
+
+void Scheduler::Clear() {
+  while (!calls_.empty()) calls_.pop();
+  for (auto& e : routines_) e.dead = true;
+  Reap();
+}
+
+}  // namespace rw

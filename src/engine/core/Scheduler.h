@@ -1,0 +1,75 @@
+#pragma once
+// Delayed calls, delayed destruction and resumable routines. Everything here is due at the
+// earliest in the frame after the one that scheduled it.
+#include <cstdint>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "platform/Value.h"
+
+namespace rw {
+
+class World;
+
+class Scheduler {
+ public:
+  struct Call {
+    double due = 0;        // scaled time
+    std::uint64_t seq = 0;  // schedule order breaks ties
+    long long frame = 0;    // frame it was scheduled in
+    Handle target;          // behaviour, or the object to destroy
+    const OpDesc* op = nullptr;  // nullptr: destroy target
+    std::vector<Value> args;
+    bool canceled = false;
+  };
+  struct RoutineEntry {
+    int id = 0;
+    Handle owner;
+    Routine::Handle h;
+    Wait wait;
+    double due = 0;
+    long long frame = 0;
+    bool dead = false;
+  };
+
+  explicit Scheduler(World& world) : world_(world) {}
+  ~Scheduler();
+
+  // False (with a diagnostic naming the object) when the behaviour has no such operation.
+  bool CallLater(Behaviour& b, std::string_view op, double seconds, std::vector<Value> args);
+  void DestroyLater(Handle object, double seconds);
+  void Cancel(const Behaviour& b, std::string_view op);  // empty op: all of b's calls
+  bool IsPending(const Behaviour& b, std::string_view op) const;
+  std::size_t PendingCalls() const;
+
+  int Start(Behaviour& b, Routine r);
+  void Stop(const Behaviour& b, int id);  // id 0: all of b's routines
+  void StopAllOf(const Behaviour& b) { Stop(b, 0); }
+  std::size_t LiveRoutines() const;
+
+  // Frame step 7: due delayed calls, then due routine resumptions.
+  void RunDue();
+  // Frees the coroutine frames of ended routines that are not running.
+  void Reap();
+  void Clear();
+
+ private:
+  struct Later {
+    bool operator()(const Call& a, const Call& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+  };
+  void Arm(RoutineEntry& e);
+  bool Resume(RoutineEntry& e);
+
+  World& world_;
+  std::priority_queue<Call, std::vector<Call>, Later> calls_;
+  std::vector<Call> cancelScratch_;
+  std::uint64_t nextSeq_ = 1;
+  std::vector<RoutineEntry> routines_;
+  int nextRoutineId_ = 1;
+};
+
+}  // namespace rw

@@ -1,0 +1,109 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "platform/GameObject.h"
+
+namespace rw {
+
+void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+
+glm::mat4 Transform::LocalToWorld() const {
+  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                glm::scale(glm::mat4(1), localScale_);
+  return parent_ ? parent_->LocalToWorld() * m : m;
+}
+
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+
+Quat Transform::Rotation() const { return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_; }
+
+void Transform::SetRotation(Quat q) {
+  q = glm::normalize(q);
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : q;
+}
+
+Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1)); }
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+}
+
+void Transform::Translate(Vec3 delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * delta : delta));
+}
+
+void Transform::Rotate(Vec3 euler, Space space) {
+  Quat r = math::FromEuler(euler);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
+}
+
+void Transform::Rotate(Vec3 axis, float degrees, Space space) {
+  Quat r = math::AngleAxis(degrees, axis);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * Rotation());
+}
+
+void Transform::RotateAround(Vec3 point, Vec3 axis, float degrees) {
+  Quat r = math::AngleAxis(degrees, axis);
+  SetPosition(point + r * (Position() - point));
+  SetRotation(r * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+  Vec3 d = target - Position();
+  if (glm::length(d) < 1e-9f) return;
+  SetRotation(math::LookRotation(d, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldStays) { World::Current().SetParent(*this, parent, worldStays); }
+
+Transform& Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) ThrowIndexOutOfRange(index, children_.size());
+  return *children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (!c->Owner().IsDestroying() && c->Owner().Name() == part) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+int Transform::SiblingIndex() const {
+  if (!parent_) return 0;
+  auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+  return static_cast<int>(it - parent_->children_.begin());
+}
+
+}  // namespace rw

@@ -1,0 +1,671 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <unordered_map>
+
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/SettingsDb.h"
+#include "platform/Log.h"
+
+namespace rw {
+
+namespace {
+World* gCurrent = nullptr;
+
+bool EndsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+}  // namespace
+
+struct World::PendingLoad {
+  enum class Kind { Immediate, Background } kind = Kind::Immediate;
+  std::string target;  // scene name, or a file path for fixtures
+  bool isFile = false;
+  long long requestedFrame = 0;
+  std::future<std::pair<std::unique_ptr<SceneDoc>, std::vector<LoadError>>> parsed;
+};
+
+World::World(WorldOptions options) : options_(std::move(options)), scheduler_(*this) {
+  previous_ = gCurrent;
+  gCurrent = this;
+}
+
+World::~World() {
+  TearDownScene();
+  // Survivors go too: the run is over.
+  for (auto& go : objects_) MarkDestroying(*go);
+  for (auto& go : objects_) destroyQueue_.push_back(go.get());
+  Sweep();
+  Discard([this] {
+    std::vector<GameObject*> roots;
+    for (auto& s : staged_)
+      if (!s->GetTransform().Parent()) roots.push_back(s.get());
+    return roots;
+  }());
+  scheduler_.Clear();
+  if (pending_ && pending_->parsed.valid()) pending_->parsed.wait();
+  gCurrent = previous_;
+}
+
+World& World::Current() {
+  if (!gCurrent) throw EngineError("no engine world is running");
+  return *gCurrent;
+}
+
+World* World::CurrentOrNull() { return gCurrent; }
+
+// ---- Guarded calls ---------------------------------------------------------------------
+
+static void Diagnose(const Component& c, std::string_view op, const char* what) {
+  std::string obj = c.IsDestroying() ? "destroyed object" : c.Owner().Name();
+  Log::Diagnostic(c.TypeName() + "." + std::string(op) + " on '" + obj + "' ended: " + what);
+}
+
+bool World::Guard(const Component& c, std::string_view operation, const std::function<void()>& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    Diagnose(c, operation, e.what());
+  } catch (...) {
+    Diagnose(c, operation, "unknown error");
+  }
+  return false;
+}
+
+bool World::CallOperation(Component& target, std::string_view op, const std::vector<Value>& args) {
+  const OpDesc* desc = target.Type() ? target.Type()->FindOp(op, args.size()) : nullptr;
+  if (!desc) {
+    Log::Diagnostic(target.TypeName() + " on '" + target.Owner().Name() + "' has no operation '" + std::string(op) +
+                    "' taking " + std::to_string(args.size()) + " arguments");
+    return false;
+  }
+  Guard(target, op, [&] { desc->invoke(target, args); });
+  return true;
+}
+
+// ---- Objects ---------------------------------------------------------------------------
+
+GameObject& World::NewStaged(std::string name) {
+  auto go = std::make_unique<GameObject>();
+  go->name_ = std::move(name);
+  auto t = std::make_unique<Transform>();
+  t->owner_ = go.get();
+  t->type_ = TypeSlot<Transform>::info;
+  go->transform_ = t.get();
+  go->components_.push_back(std::move(t));
+  staged_.push_back(std::move(go));
+  return *staged_.back();
+}
+
+Component* World::StageComponent(GameObject& go, const TypeInfo& type) {
+  if (!type.create) return nullptr;
+  auto c = type.create();
+  c->owner_ = &go;
+  c->type_ = &type;
+  if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->hookMask_ = type.hookMask;
+  go.components_.push_back(std::move(c));
+  return go.components_.back().get();
+}
+
+void World::ListBehaviour(Behaviour& b) {
+  startPending_.push_back(&b);
+  if (b.hookMask_ & hooks::Frame) frameList_.push_back(&b);
+  if (b.hookMask_ & hooks::LateStep) lateList_.push_back(&b);
+  if (b.hookMask_ & hooks::Gui) guiList_.push_back(&b);
+}
+
+void World::Commit(const std::vector<GameObject*>& roots) {
+  // Move each root's subtree out of the staging area, depth first, then run the hooks.
+  std::vector<GameObject*> order;
+  std::function<void(GameObject&)> collect = [&](GameObject& go) {
+    order.push_back(&go);
+    for (Transform* c : go.GetTransform().Children()) collect(c->Owner());
+  };
+  for (GameObject* r : roots) collect(*r);
+  for (GameObject* go : order) go->inWorld_ = true;
+  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> moving;
+  auto rest = std::stable_partition(staged_.begin(), staged_.end(), [](auto& p) { return !p->inWorld_; });
+  for (auto it = rest; it != staged_.end(); ++it) moving.emplace(it->get(), std::move(*it));
+  staged_.erase(rest, staged_.end());
+  for (GameObject* go : order) {
+    auto it = moving.find(go);
+    if (it == moving.end()) continue;
+    objects_.push_back(std::move(it->second));
+    go->sceneId_ = activeSceneId_;
+    for (auto& c : go->components_) {
+      components_.push_back(c.get());
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
+    }
+  }
+  for (GameObject* r : roots) {
+    Transform* p = r->GetTransform().Parent();
+    bool parentActive = p ? p->Owner().ActiveInHierarchy() : true;
+    BringIn(*r, parentActive);
+  }
+}
+
+void World::BringIn(GameObject& go, bool parentActive) {
+  if (go.activeSelf_ && parentActive && !go.destroying_) {
+    Activate(go);
+  } else {
+    // Inactive parts wait for their first activation; their children's flags follow.
+    go.activeInHierarchy_ = false;
+    std::function<void(GameObject&)> clear = [&](GameObject& g) {
+      g.activeInHierarchy_ = false;
+      for (Transform* c : g.GetTransform().Children()) clear(c->Owner());
+    };
+    clear(go);
+  }
+}
+
+void World::Discard(const std::vector<GameObject*>& roots) {
+  std::vector<GameObject*> all;
+  std::function<void(GameObject&)> collect = [&](GameObject& go) {
+    all.push_back(&go);
+    for (Transform* c : go.GetTransform().Children()) collect(c->Owner());
+  };
+  for (GameObject* r : roots) collect(*r);
+  for (GameObject* r : roots)
+    if (Transform* p = r->GetTransform().Parent()) {
+      auto& ch = p->children_;
+      ch.erase(std::remove(ch.begin(), ch.end(), &r->GetTransform()), ch.end());
+    }
+  staged_.erase(std::remove_if(staged_.begin(), staged_.end(),
+                               [&](auto& p) { return std::find(all.begin(), all.end(), p.get()) != all.end(); }),
+                staged_.end());
+}
+
+GameObject& World::CreateObject(std::string name) {
+  GameObject& go = NewStaged(std::move(name));
+  Commit({&go});
+  return go;
+}
+
+Component& World::Attach(GameObject& go, std::unique_ptr<Component> c, const TypeInfo* type, std::uint16_t hookMask) {
+  c->owner_ = &go;
+  c->type_ = type;
+  Component& ref = *c;
+  auto* b = dynamic_cast<Behaviour*>(c.get());
+  if (b) b->hookMask_ = hookMask;
+  go.components_.push_back(std::move(c));
+  if (!go.inWorld_) return ref;
+  components_.push_back(&ref);
+  if (b) ListBehaviour(*b);
+  if (go.activeInHierarchy_) {
+    ref.created_ = true;
+    Guard(ref, "OnCreate", [&] { ref.OnCreate(); });
+    if (ref.Enabled() && !ref.live_ && !ref.destroying_) EnableComponent(ref);
+  }
+  return ref;
+}
+
+void World::EnableComponent(Component& c) {
+  c.live_ = true;
+  Guard(c, "OnEnable", [&] { c.OnEnable(); });
+}
+
+void World::DisableComponent(Component& c) {
+  c.live_ = false;
+  Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::Activate(GameObject& go) {
+  go.activeInHierarchy_ = true;
+  // By index: a hook may add components.
+  for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (c.destroying_) continue;
+    if (!c.created_) {
+      c.created_ = true;
+      Guard(c, "OnCreate", [&] { c.OnCreate(); });
+    }
+    // A hook above may have hidden the object again.
+    if (!go.activeInHierarchy_) return;
+    if (c.Enabled() && !c.live_) EnableComponent(c);
+  }
+  auto children = go.GetTransform().Children();
+  for (Transform* t : children) {
+    GameObject& child = t->Owner();
+    if (child.activeSelf_ && !child.activeInHierarchy_ && go.activeInHierarchy_) Activate(child);
+  }
+}
+
+void World::Deactivate(GameObject& go) {
+  go.activeInHierarchy_ = false;
+  for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.StopAllOf(*b);
+    if (c.live_) DisableComponent(c);
+  }
+  auto children = go.GetTransform().Children();
+  for (Transform* t : children)
+    if (t->Owner().activeInHierarchy_) Deactivate(t->Owner());
+}
+
+void World::SetActive(GameObject& go, bool active) {
+  if (go.activeSelf_ == active) return;
+  go.activeSelf_ = active;
+  if (!go.inWorld_ || go.destroying_) return;
+  Transform* p = go.GetTransform().Parent();
+  bool parentActive = p ? p->Owner().activeInHierarchy_ : true;
+  if (active && parentActive && !go.activeInHierarchy_)
+    Activate(go);
+  else if (!active && go.activeInHierarchy_)
+    Deactivate(go);
+}
+
+void World::SetEnabled(Behaviour& b, bool enabled) {
+  if (b.enabled_ == enabled) return;
+  b.enabled_ = enabled;
+  GameObject& go = b.Owner();
+  if (!go.inWorld_ || !go.activeInHierarchy_ || b.destroying_) return;
+  if (enabled && !b.live_)
+    EnableComponent(b);
+  else if (!enabled && b.live_)
+    DisableComponent(b);
+}
+
+void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
+  if (parent == child.parent_) return;
+  if (parent && parent->IsChildOf(child)) throw EngineError("cannot parent an object to its own descendant");
+  Vec3 pos = child.Position();
+  Quat rot = child.Rotation();
+  Vec3 scale = child.LossyScale();
+  if (child.parent_) {
+    auto& ch = child.parent_->children_;
+    ch.erase(std::remove(ch.begin(), ch.end(), &child), ch.end());
+  }
+  child.parent_ = parent;
+  if (parent) parent->children_.push_back(&child);
+  if (worldStays) {
+    child.SetPosition(pos);
+    child.SetRotation(rot);
+    Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
+    child.localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                             ps.z != 0 ? scale.z / ps.z : scale.z);
+  }
+  GameObject& go = child.Owner();
+  if (!go.inWorld_ || go.destroying_) return;
+  bool shouldBe = go.activeSelf_ && (parent ? parent->Owner().activeInHierarchy_ : true);
+  if (shouldBe && !go.activeInHierarchy_)
+    Activate(go);
+  else if (!shouldBe && go.activeInHierarchy_)
+    Deactivate(go);
+}
+
+void World::MarkDestroying(GameObject& go) {
+  if (go.destroying_) return;
+  go.destroying_ = true;
+  for (auto& c : go.components_) c->destroying_ = true;
+  for (Transform* t : go.GetTransform().Children()) MarkDestroying(t->Owner());
+}
+
+void World::Destroy(GameObject& go, double delay) {
+  if (delay > 0) {
+    scheduler_.DestroyLater(go.GetHandle(), delay);
+    return;
+  }
+  if (go.destroying_) return;
+  if (!go.inWorld_) return;
+  MarkDestroying(go);
+  destroyQueue_.push_back(&go);
+}
+
+void World::Destroy(Component& c, double delay) {
+  if (dynamic_cast<Transform*>(&c)) {
+    Log::Diagnostic("a transform cannot be removed from '" + c.Owner().Name() + "'; destroy the object instead");
+    return;
+  }
+  if (delay > 0) {
+    scheduler_.DestroyLater(c.GetHandle(), delay);
+    return;
+  }
+  if (c.destroying_) return;
+  c.destroying_ = true;
+  componentDestroyQueue_.push_back(&c);
+}
+
+void World::KeepOnLoad(GameObject& go) {
+  GameObject* root = &go;
+  while (root->GetTransform().Parent()) root = &root->GetTransform().Parent()->Owner();
+  root->keepOnLoad_ = true;
+}
+
+void World::RemoveNow(GameObject& go) {
+  // Disable hooks first, then destroy hooks, children after their parent.
+  for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+      scheduler_.StopAllOf(*b);
+      scheduler_.Cancel(*b, "");
+    }
+    if (c.live_) DisableComponent(c);
+  }
+  go.activeInHierarchy_ = false;
+  for (std::size_t i = 0; i < go.components_.size(); ++i) {
+    Component& c = *go.components_[i];
+    if (c.created_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    c.created_ = false;
+  }
+  auto children = go.GetTransform().Children();
+  for (Transform* t : children) RemoveNow(t->Owner());
+}
+
+void World::Sweep() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+  std::vector<GameObject*> doomed;
+  // Hooks may destroy more; keep going until nothing new was asked for.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) {
+      if (c->Owner().destroying_) continue;  // goes with its object
+      if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        scheduler_.StopAllOf(*b);
+        scheduler_.Cancel(*b, "");
+      }
+      if (c->live_) DisableComponent(*c);
+      if (c->created_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+      c->created_ = false;
+    }
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* go : objs) {
+      Transform* p = go->GetTransform().Parent();
+      if (p && p->Owner().destroying_ && std::find(doomed.begin(), doomed.end(), &p->Owner()) != doomed.end())
+        continue;  // its parent's removal covers it
+      RemoveNow(*go);
+      doomed.push_back(go);
+    }
+  }
+  // Take everything marked out of the lists while it still exists, then delete it.
+  for (GameObject* go : doomed)
+    if (Transform* p = go->GetTransform().Parent(); p && !p->Owner().destroying_) {
+      auto& ch = p->children_;
+      ch.erase(std::remove(ch.begin(), ch.end(), &go->GetTransform()), ch.end());
+    }
+  Compact();
+  for (auto& go : objects_)
+    for (auto& c : go->components_)
+      if (c->destroying_)
+        for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+  for (auto& go : objects_) {
+    if (go->destroying_) continue;
+    auto& cs = go->components_;
+    cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroying_; }), cs.end());
+  }
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& g) { return g->destroying_; }),
+                 objects_.end());
+  scheduler_.Reap();
+}
+
+void World::Compact() {
+  auto gone = [](Component* c) { return c->destroying_; };
+  auto goneB = [](Behaviour* b) { return b->destroying_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+  for (auto* list : {&startPending_, &frameList_, &lateList_, &guiList_})
+    list->erase(std::remove_if(list->begin(), list->end(), goneB), list->end());
+}
+
+std::vector<Component*> World::ComponentsInOrder(bool includeInactive) const {
+  std::vector<Component*> out;
+  out.reserve(components_.size());
+  for (Component* c : components_) {
+    if (c->destroying_) continue;
+    if (!includeInactive && !c->Owner().activeInHierarchy_) continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& go : objects_)
+    if (!go->destroying_ && go->activeInHierarchy_ && go->tag_ == tag) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_)
+    if (!go->destroying_ && go->activeInHierarchy_ && go->tag_ == tag) out.push_back(go.get());
+  return out;
+}
+
+GameObject* World::FindByName(std::string_view name) const {
+  for (auto& go : objects_)
+    if (!go->destroying_ && go->activeInHierarchy_ && go->name_ == name) return go.get();
+  return nullptr;
+}
+
+// ---- Frame -----------------------------------------------------------------------------
+
+template <class Fn>
+void World::RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn) {
+  // New entries appended during the walk have not started, so they wait for the next frame.
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = list[i];
+    if (!b->live_ || !b->started_ || b->destroying_) continue;
+    try {
+      fn(b);
+    } catch (const std::exception& e) {
+      Diagnose(*b, op, e.what());
+    } catch (...) {
+      Diagnose(*b, op, "unknown error");
+    }
+  }
+}
+
+void World::RunStarts() {
+  if (startPending_.empty()) return;
+  auto pending = std::move(startPending_);
+  startPending_.clear();
+  std::vector<Behaviour*> waiting;
+  for (Behaviour* b : pending) {
+    if (b->destroying_ || b->started_) continue;
+    if (!b->live_) {
+      waiting.push_back(b);
+      continue;
+    }
+    b->started_ = true;
+    if (b->hookMask_ & hooks::Start) Guard(*b, "OnStart", [&] { b->OnStart(); });
+  }
+  // Those still waiting keep their place ahead of behaviours created during the starts.
+  waiting.insert(waiting.end(), startPending_.begin(), startPending_.end());
+  startPending_ = std::move(waiting);
+}
+
+void World::Frame(double unscaledDelta) {
+  if (quitDone_) return;
+  double step = std::isfinite(unscaledDelta) && unscaledDelta > 0 ? unscaledDelta : 0;
+  step = std::min(step, static_cast<double>(time_.maxStep));
+  time_.frame++;
+  time_.unscaledDelta = step;
+  float scale = std::isfinite(time_.scale) && time_.scale > 0 ? time_.scale : 0;
+  time_.delta = step * scale;
+  time_.now += time_.delta;
+  time_.realNow += step;
+
+  ApplyPendingLoad();                                               // 1
+  for (EngineSystem* s : systems_) s->SampleInput();                // 2
+  RunStarts();                                                      // 3
+  for (EngineSystem* s : systems_) s->PhysicsStep(time_.delta);     // 4
+  for (EngineSystem* s : systems_) s->PointerEvents();              // 5
+  RunHookList(frameList_, "OnFrame", [](Behaviour* b) { b->OnFrame(); });  // 6
+  scheduler_.RunDue();                                              // 7
+  RunHookList(lateList_, "OnLateStep", [](Behaviour* b) { b->OnLateStep(); });  // 8
+  for (EngineSystem* s : systems_) s->BeginGui();                   // 9
+  RunHookList(guiList_, "OnGui", [](Behaviour* b) { b->OnGui(); });
+  for (EngineSystem* s : systems_) s->EndGui();
+  for (EngineSystem* s : systems_) s->Render();                     // 10
+  Sweep();                                                          // 11
+  for (EngineSystem* s : systems_) s->EndFrame();
+  if (quitRequested_) RunQuit();
+}
+
+void World::RequestQuit() { quitRequested_ = true; }
+
+void World::RunQuit() {
+  if (quitDone_) return;
+  quitDone_ = true;
+  for (Component* c : ComponentsInOrder(false)) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || !b->live_ || !(b->hookMask_ & hooks::Quit)) continue;
+    Guard(*b, "OnQuit", [&] { b->OnQuit(); });
+  }
+}
+
+// ---- Scenes ----------------------------------------------------------------------------
+
+void World::RequestLoad(std::string_view name) {
+  pending_ = std::make_unique<PendingLoad>();
+  pending_->target = std::string(name);
+  pending_->requestedFrame = time_.frame;
+}
+
+void World::RequestLoad(int buildIndex) {
+  const SceneCatalog::Entry* e = catalog_.At(buildIndex);
+  if (!e) {
+    Log::Diagnostic("no scene at build position " + std::to_string(buildIndex) + " (the build order has " +
+                    std::to_string(catalog_.Count()) + ")");
+    return;
+  }
+  RequestLoad(e->name);
+}
+
+void World::RequestLoadFile(std::string path) {
+  RequestLoad(path);
+  pending_->isFile = true;
+}
+
+void World::RequestLoadInBackground(std::string_view name) {
+  const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(name));
+  if (!e) {
+    Log::Diagnostic("no scene named '" + std::string(name) + "' in the build order");
+    return;
+  }
+  pending_ = std::make_unique<PendingLoad>();
+  pending_->kind = PendingLoad::Kind::Background;
+  pending_->target = std::string(name);
+  pending_->requestedFrame = time_.frame;
+  std::string file = e->file;
+  pending_->parsed = std::async(std::launch::async, [file] {
+    std::vector<LoadError> errors;
+    auto doc = SceneLoader::Parse(file, errors);
+    return std::make_pair(std::move(doc), std::move(errors));
+  });
+}
+
+bool World::LoadingInBackground() const { return pending_ && pending_->kind == PendingLoad::Kind::Background; }
+
+static void ReportErrors(const std::string& what, const std::vector<LoadError>& errors) {
+  for (auto& e : errors) Log::Diagnostic(e.ToString());
+  Log::Diagnostic("scene '" + what + "' not loaded: " + std::to_string(errors.size()) + " errors");
+}
+
+void World::ApplyPendingLoad() {
+  if (!pending_) return;
+  std::unique_ptr<SceneDoc> doc;
+  std::vector<LoadError> errors;
+  std::string target = pending_->target;
+  if (pending_->kind == PendingLoad::Kind::Background) {
+    // The old scene runs at least one whole frame after the request; headless runs then wait
+    // for the parse so that every run switches on the same frame.
+    if (time_.frame <= pending_->requestedFrame + 1) return;
+    if (!options_.deterministic &&
+        pending_->parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+      return;
+    auto result = pending_->parsed.get();
+    doc = std::move(result.first);
+    errors = std::move(result.second);
+    pending_.reset();
+    if (doc) doc->name = target;
+  } else {
+    bool isFile = pending_->isFile;
+    pending_.reset();
+    if (isFile) {
+      doc = SceneLoader::Parse(target, errors);
+    } else {
+      const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
+      if (!e) {
+        Log::Diagnostic("no scene named '" + target + "' in the build order");
+        return;
+      }
+      doc = SceneLoader::Parse(e->file, errors);
+      if (doc) doc->name = target;
+    }
+  }
+  if (!doc) {
+    ReportErrors(target, errors);
+    return;
+  }
+  SwitchTo(std::move(doc));
+}
+
+bool World::LoadNow(std::string_view nameOrFile) {
+  std::vector<LoadError> errors;
+  std::unique_ptr<SceneDoc> doc;
+  std::string target(nameOrFile);
+  if (EndsWith(target, ".json")) {
+    doc = SceneLoader::Parse(target, errors);
+  } else {
+    const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
+    if (!e) {
+      Log::Diagnostic("no scene named '" + target + "' in the build order");
+      return false;
+    }
+    doc = SceneLoader::Parse(e->file, errors);
+    if (doc) doc->name = target;
+  }
+  if (!doc) {
+    ReportErrors(target, errors);
+    return false;
+  }
+  pending_.reset();
+  return SwitchTo(std::move(doc));
+}
+
+void World::TearDownScene() {
+  for (auto& go : objects_)
+    if (!go->keepOnLoad_ && !go->GetTransform().Parent() && !go->destroying_) {
+      MarkDestroying(*go);
+      destroyQueue_.push_back(go.get());
+    }
+  Sweep();
+}
+
+bool World::SwitchTo(std::unique_ptr<SceneDoc> doc) {
+  std::vector<GameObject*> roots;
+  std::vector<LoadError> errors;
+  int sceneId = nextSceneId_++;
+  int previousId = activeSceneId_;
+  activeSceneId_ = sceneId;
+  if (!SceneLoader::Build(*this, *doc, roots, errors)) {
+    activeSceneId_ = previousId;
+    ReportErrors(doc->name, errors);
+    return false;
+  }
+  TearDownScene();
+  if (SettingsDb* db = ActiveStore()) db->Checkpoint();
+  activeName_ = doc->name;
+  activeIndex_ = catalog_.IndexOf(doc->name);
+  time_.sceneStart = time_.now;
+  time_.sceneStartReal = time_.realNow;
+  Commit(roots);
+  for (EngineSystem* s : systems_) s->OnSceneLoaded();
+  if (onSceneLoaded) onSceneLoaded(activeName_);
+  return true;
+}
+
+// ---- Systems ---------------------------------------------------------------------------
+
+void World::AddSystem(EngineSystem* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void World::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+}  // namespace rw

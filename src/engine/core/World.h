@@ -1,0 +1,188 @@
+#pragma once
+// The engine core: every live scene object, the lifecycle, the frame loop, time, delayed calls,
+// routines and scene switching. One World is current at a time; the platform's static
+// functions (Time, Scenes, Instantiate, ...) act on it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneCatalog.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Reflect.h"
+
+namespace rw {
+
+struct SceneDoc;
+
+// Subsystems that plug into the frame at their steps (input, physics, pointer, GUI, render).
+// Every hook has a default that does nothing.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void OnSceneLoaded() {}                  // after a new scene's objects are created
+  virtual void SampleInput() {}                    // step 2
+  virtual void PhysicsStep(double scaledDelta) {}  // step 4: step, then deliver events
+  virtual void PointerEvents() {}                  // step 5
+  virtual void BeginGui() {}                       // step 9, before the GUI hooks
+  virtual void EndGui() {}                         // step 9, after them
+  virtual void Render() {}                         // step 10
+  virtual void EndFrame() {}                       // after the sweep
+  virtual void OnComponentRemoved(Component& c) {}  // a component is about to be deleted
+};
+
+struct WorldOptions {
+  std::string assetsDir;     // holds build.json, scenes/, templates/
+  double fixedDelta = 1.0 / 60.0;
+  // Headless runs must repeat exactly: background loads complete at a fixed frame.
+  bool deterministic = true;
+  bool hasWindow = false;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& Current();
+  static World* CurrentOrNull();
+
+  // ---- Frames --------------------------------------------------------------------------
+  // Runs one whole frame with this unscaled step (capped at MaxStep).
+  void Frame(double unscaledDelta);
+  void Frame() { Frame(options_.fixedDelta); }
+  // Runs frame steps 1 to 11 once; false once the application asked to quit and did.
+  bool Running() const { return !quitDone_; }
+  void RequestQuit();
+  bool QuitRequested() const { return quitRequested_; }
+  // Runs the on-quit hooks now (once).
+  void RunQuit();
+
+  // ---- Time ----------------------------------------------------------------------------
+  struct TimeState {
+    double unscaledDelta = 0;
+    double delta = 0;
+    float scale = 1;
+    double now = 0;
+    double realNow = 0;
+    double sceneStart = 0;
+    double sceneStartReal = 0;
+    long long frame = 0;
+    int targetFrameRate = -1;
+    float maxStep = 0.1f;
+  };
+  TimeState& Time() { return time_; }
+  const WorldOptions& Options() const { return options_; }
+
+  // ---- Objects ---------------------------------------------------------------------------
+  // A new active object in the active scene, created and enabled now.
+  GameObject& CreateObject(std::string name);
+  // Staged objects exist (handles resolve) but get no hooks and are in no list until
+  // Commit; the loader builds into them. Discard deletes them without hooks.
+  GameObject& NewStaged(std::string name);
+  Component* StageComponent(GameObject& go, const TypeInfo& type);
+  void Commit(const std::vector<GameObject*>& roots);
+  void Discard(const std::vector<GameObject*>& roots);
+  Component& Attach(GameObject& go, std::unique_ptr<Component> c, const TypeInfo* type, std::uint16_t hookMask);
+
+  void SetActive(GameObject& go, bool active);
+  void SetEnabled(Behaviour& b, bool enabled);
+  void Destroy(GameObject& go, double delay);
+  void Destroy(Component& c, double delay);
+  void KeepOnLoad(GameObject& go);
+  void SetParent(Transform& child, Transform* parent, bool worldStays);
+
+  // Live objects in creation order (staged and swept ones excluded).
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  // Live components in creation order.
+  std::vector<Component*> ComponentsInOrder(bool includeInactive) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  GameObject* FindByName(std::string_view name) const;
+
+  // ---- Calls into behaviours -------------------------------------------------------------
+  // Runs fn; an engine error or any other exception ends that call with a diagnostic naming
+  // the class and the operation. True when fn finished.
+  bool Guard(const Component& c, std::string_view operation, const std::function<void()>& fn);
+  bool CallOperation(Component& target, std::string_view op, const std::vector<Value>& args);
+
+  Scheduler& Schedule() { return scheduler_; }
+
+  // ---- Scenes ----------------------------------------------------------------------------
+  SceneCatalog& Catalog() { return catalog_; }
+  // Immediate: takes effect at the start of the next frame.
+  void RequestLoad(std::string_view name);
+  void RequestLoad(int buildIndex);
+  void RequestLoadFile(std::string path);
+  void RequestLoadInBackground(std::string_view name);
+  // Loads now (the drive language's load): the old scene goes, the new one is created.
+  // False, with diagnostics, when the scene has errors; the old scene then stays.
+  bool LoadNow(std::string_view nameOrFile);
+  bool LoadingInBackground() const;
+  const std::string& ActiveSceneName() const { return activeName_; }
+  int ActiveSceneIndex() const { return activeIndex_; }
+  int ActiveSceneId() const { return activeSceneId_; }
+  // Called with the scene's name after each load completes.
+  std::function<void(const std::string&)> onSceneLoaded;
+
+  // ---- Systems ---------------------------------------------------------------------------
+  // Not owned; kept in the order added.
+  void AddSystem(EngineSystem* s);
+  void RemoveSystem(EngineSystem* s);
+  const std::vector<EngineSystem*>& Systems() const { return systems_; }
+
+  // Which routine is running now (guards destruction of a running coroutine).
+  Scheduler::RoutineEntry* runningRoutine = nullptr;
+
+ private:
+  friend class Scheduler;
+  void BringIn(GameObject& go, bool parentActive);
+  void Activate(GameObject& go);
+  void Deactivate(GameObject& go);
+  void EnableComponent(Component& c);
+  void DisableComponent(Component& c);
+  void ListBehaviour(Behaviour& b);
+  void RunStarts();
+  template <class Fn>
+  void RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn);
+  void Sweep();
+  void RemoveNow(GameObject& go);
+  void MarkDestroying(GameObject& go);
+  void Compact();
+  void ApplyPendingLoad();
+  bool SwitchTo(std::unique_ptr<SceneDoc> doc);
+  void TearDownScene();
+
+  WorldOptions options_;
+  TimeState time_;
+  Scheduler scheduler_;
+  SceneCatalog catalog_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> staged_;
+  std::vector<Component*> components_;  // creation order; nulls until compacted
+  std::vector<Behaviour*> startPending_, frameList_, lateList_, guiList_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<EngineSystem*> systems_;
+  bool needsCompact_ = false;
+  bool quitRequested_ = false;
+  bool quitDone_ = false;
+
+  std::string activeName_;
+  int activeIndex_ = -1;
+  int activeSceneId_ = 0;
+  int nextSceneId_ = 1;
+
+  struct PendingLoad;
+  std::unique_ptr<PendingLoad> pending_;
+  World* previous_ = nullptr;
+};
+
+}  // namespace rw

@@ -1,0 +1,52 @@
+#pragma once
+// Creating, finding and destroying scene objects.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Value.h"
+
+namespace rw {
+
+// A new object from a template, at a world position and rotation, in the active scene. Its
+// components get their creation hooks now and their first frame next frame. Throws
+// MissingReferenceError when the template reference is missing.
+GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation);
+GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation, Transform* parent);
+// An empty active object.
+GameObject& CreateObject(std::string name);
+// Marks the object (with its children) or the component for removal after this frame, or
+// after seconds of scaled time.
+void Destroy(GameObject& object, double delaySeconds = 0);
+void Destroy(Component& component, double delaySeconds = 0);
+// The object survives scene loads from now on (a root object; a child's root is kept).
+void KeepOnLoad(GameObject& object);
+
+// Active objects only.
+GameObject* FindWithTag(std::string_view tag);
+std::vector<GameObject*> FindAllWithTag(std::string_view tag);
+GameObject* FindByName(std::string_view name);
+
+// Live components of a type in creation order, on active objects unless includeInactive.
+std::vector<Component*> AllComponents(bool includeInactive);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (Component* c : AllComponents(includeInactive))
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (Component* c : AllComponents(includeInactive))
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+// Calls a registered operation by name on a component (what buttons and scene events do),
+// guarded like every engine call into a behaviour. False when there is no such operation.
+bool CallOperation(Component& target, std::string_view op, const std::vector<Value>& args);
+
+}  // namespace rw

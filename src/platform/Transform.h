@@ -1,0 +1,70 @@
+#pragma once
+// Position, rotation and scale of a scene object, relative to its parent.
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+namespace rw {
+
+enum class Space { Self, World };
+
+class Transform final : public Component {
+ public:
+  Vec3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quat q);
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(math::FromEuler(e)); }
+
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
+  void SetEulerAngles(Vec3 e) { SetRotation(math::FromEuler(e)); }
+  Vec3 LossyScale() const;
+
+  Vec3 Forward() const { return Rotation() * math::Forward(); }
+  Vec3 Right() const { return Rotation() * math::Right(); }
+  Vec3 Up() const { return Rotation() * math::Up(); }
+
+  glm::mat4 LocalToWorld() const;
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+
+  void Translate(Vec3 delta, Space space = Space::Self);
+  // Rotates by Euler degrees about the object's own axes (or the world's).
+  void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void Rotate(Vec3 axis, float degrees, Space space = Space::Self);
+  // Orbits point about a world axis, turning the object with it.
+  void RotateAround(Vec3 point, Vec3 axis, float degrees);
+  void LookAt(Vec3 worldTarget, Vec3 up = {0, 1, 0});
+
+  Transform* Parent() const { return parent_; }
+  // Keeps the world position, rotation and scale unless worldStays is false.
+  void SetParent(Transform* parent, bool worldStays = true);
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  // Throws IndexOutOfRangeError outside 0 .. ChildCount() - 1.
+  Transform& GetChild(int index) const;
+  // A descendant by name, or by a path of names separated by '/'; nullptr when absent.
+  Transform* Find(std::string_view path) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  bool IsChildOf(const Transform& other) const;
+  int SiblingIndex() const;
+
+ private:
+  friend class World;
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace rw
