@@ -48,6 +48,7 @@ class Behaviour : public Component {
   friend struct BehaviourFields;
   bool enabled_ = true;
   bool started_ = false;
+  bool runnable_ = false;  // live, started and not being destroyed: the one flag dispatch reads
   std::uint16_t hookMask_ = 0;
 };
 

@@ -202,13 +202,19 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> c, const Typ
   return ref;
 }
 
+void World::Refresh(Component& c) {
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) b->runnable_ = b->live_ && b->started_ && !b->destroying_;
+}
+
 void World::EnableComponent(Component& c) {
   c.live_ = true;
+  Refresh(c);
   Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::DisableComponent(Component& c) {
   c.live_ = false;
+  Refresh(c);
   Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -299,7 +305,10 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
 void World::MarkDestroying(GameObject& go) {
   if (go.destroying_) return;
   go.destroying_ = true;
-  for (auto& c : go.components_) c->destroying_ = true;
+  for (auto& c : go.components_) {
+    c->destroying_ = true;
+    Refresh(*c);
+  }
   for (Transform* t : go.GetTransform().Children()) MarkDestroying(t->Owner());
 }
 
@@ -325,6 +334,7 @@ void World::Destroy(Component& c, double delay) {
   }
   if (c.destroying_) return;
   c.destroying_ = true;
+  Refresh(c);
   componentDestroyQueue_.push_back(&c);
 }
 
@@ -448,7 +458,7 @@ void World::RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     Behaviour* b = list[i];
-    if (!b->live_ || !b->started_ || b->destroying_) continue;
+    if (!b->runnable_) continue;
     try {
       fn(b);
     } catch (const std::exception& e) {
@@ -471,6 +481,7 @@ void World::RunStarts() {
       continue;
     }
     b->started_ = true;
+    Refresh(*b);
     if (b->hookMask_ & hooks::Start) Guard(*b, "OnStart", [&] { b->OnStart(); });
   }
   // Those still waiting keep their place ahead of behaviours created during the starts.

@@ -149,6 +149,7 @@ class World {
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
   void ListBehaviour(Behaviour& b);
+  static void Refresh(Component& c);
   void RunStarts();
   template <class Fn>
   void RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn);

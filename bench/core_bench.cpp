@@ -1,0 +1,123 @@
+// Per-frame dispatch against a plain loop of virtual calls, and the cost of many pending
+// delayed calls and routines.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "engine/core/World.h"
+#include "platform/Objects.h"
+#include "progress/RegisterGameTypes.h"
+
+namespace rw {
+namespace {
+
+class Tick : public Behaviour {
+ public:
+  int count = 0;
+  void OnFrame() override { ++count; }
+  void Noop() {}
+  Routine Sleep() {
+    for (;;) co_await WaitSeconds(1e9);
+  }
+};
+
+void EnsureTypes() {
+  RegisterAllTypes();
+  if (!Registry::Get().Find("BenchTick")) Registry::Get().Add<Tick>("BenchTick").Op("Noop", &Tick::Noop);
+}
+
+struct Scene {
+  World world;
+  std::vector<Behaviour*> plain;
+  explicit Scene(int n) {
+    EnsureTypes();
+    for (int i = 0; i < n; ++i) plain.push_back(&CreateObject("t").AddComponent<Tick>());
+    world.Frame();  // starts them
+  }
+};
+
+constexpr int kBehaviours = 10000;
+
+void PlainLoop(const std::vector<Behaviour*>& v) {
+  for (Behaviour* b : v) b->OnFrame();
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+  Scene s(kBehaviours);
+  for (auto _ : state) {
+    PlainLoop(s.plain);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_PlainVirtualLoop);
+
+void BM_WorldFrame(benchmark::State& state) {
+  Scene s(kBehaviours);
+  for (auto _ : state) {
+    s.world.Frame();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_WorldFrame);
+
+// Both in one run over the same objects, alternating, so the ratio is not skewed by drift.
+void BM_DispatchRatio(benchmark::State& state) {
+  Scene s(kBehaviours);
+  using Clock = std::chrono::steady_clock;
+  double plainNs = 0, frameNs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    PlainLoop(s.plain);
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    s.world.Frame();
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    plainNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    frameNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  state.counters["plain_us"] = plainNs / 1000.0 / static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frameNs / 1000.0 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = frameNs / plainNs;
+}
+BENCHMARK(BM_DispatchRatio);
+
+void BM_FrameWithPendingCallsAndRoutines(benchmark::State& state) {
+  EnsureTypes();
+  World world;
+  std::vector<Tick*> ticks;
+  for (int i = 0; i < 100; ++i) ticks.push_back(&CreateObject("t").AddComponent<Tick>());
+  for (int i = 0; i < kBehaviours; ++i) {
+    Tick* t = ticks[static_cast<std::size_t>(i % 100)];
+    t->CallLater("Noop", 1e9 + i);
+    t->StartRoutine(t->Sleep());
+  }
+  world.Frame();
+  for (auto _ : state) {
+    world.Frame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["pending_calls"] = static_cast<double>(world.Schedule().PendingCalls());
+  state.counters["routines"] = static_cast<double>(world.Schedule().LiveRoutines());
+}
+BENCHMARK(BM_FrameWithPendingCallsAndRoutines);
+
+void BM_ScheduleAndRunDelayedCalls(benchmark::State& state) {
+  EnsureTypes();
+  World world;
+  Tick& t = CreateObject("t").AddComponent<Tick>();
+  world.Frame();
+  for (auto _ : state) {
+    for (int i = 0; i < kBehaviours; ++i) t.CallLater("Noop", 0);
+    world.Frame();
+  }
+  state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_ScheduleAndRunDelayedCalls);
+
+}  // namespace
+}  // namespace rw
+
+BENCHMARK_MAIN();

@@ -1,0 +1,334 @@
+// Lifecycle, frame order, time, delayed calls, routines and references of the engine core.
+#include <gtest/gtest.h>
+
+#include "platform/Objects.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+using test::TestWorld;
+
+// Logs every moment as "label:Moment".
+class Probe : public Behaviour {
+ public:
+  std::string label = "p";
+  Ref<GameObject> target;
+  List<int> numbers;
+  int calls = 0;
+
+  void OnCreate() override { Log::Write(label + ":Create"); }
+  void OnEnable() override { Log::Write(label + ":Enable"); }
+  void OnDisable() override { Log::Write(label + ":Disable"); }
+  void OnStart() override { Log::Write(label + ":Start"); }
+  void OnFrame() override { Log::Write(label + ":Frame"); }
+  void OnLateStep() override { Log::Write(label + ":Late"); }
+  void OnGui() override { Log::Write(label + ":Gui"); }
+  void OnQuit() override { Log::Write(label + ":Quit"); }
+  void OnDestroy() override { Log::Write(label + ":Destroy"); }
+
+  void Ping() {
+    ++calls;
+    Log::Write(label + ":Ping");
+  }
+  void PingWith(int n) { Log::Write(label + ":Ping" + std::to_string(n)); }
+  void UseTarget() {
+    Log::Write(label + ":before");
+    target->SetActive(false);
+    Log::Write(label + ":after");
+  }
+  void UseIndex() {
+    Log::Write(label + ":index " + std::to_string(numbers[3]));
+  }
+};
+
+// Counts frames only (no other hooks), for ordering without noise.
+class Counter : public Behaviour {
+ public:
+  int frames = 0;
+  void OnFrame() override { ++frames; }
+  void Ping() { Log::Write("counter:Ping " + std::to_string(Time::FrameCount())); }
+  void Later0() { CallLater("Ping", 0); }
+};
+
+class Waiter : public Behaviour {
+ public:
+  Routine Scaled(double s) {
+    Log::Write("scaled:begin");
+    co_await WaitSeconds(s);
+    Log::Write("scaled:end " + std::to_string(Time::FrameCount()));
+  }
+  Routine Real(double s) {
+    co_await WaitRealSeconds(s);
+    Log::Write("real:end " + std::to_string(Time::FrameCount()));
+  }
+  Routine Frames() {
+    for (int i = 0; i < 3; ++i) {
+      co_await NextFrame();
+      Log::Write("tick " + std::to_string(Time::FrameCount()));
+    }
+  }
+  Routine Throws() {
+    co_await NextFrame();
+    Ref<GameObject> none;
+    none->SetActive(true);
+    Log::Write("unreachable");
+  }
+};
+
+void RegisterTypes() {
+  test::RegisterOnce<Probe>("TestProbe", [](auto& t) {
+    t.Field("label", &Probe::label).Field("target", &Probe::target).Field("numbers", &Probe::numbers);
+    t.Op("Ping", &Probe::Ping).Op("Ping", &Probe::PingWith).Op("UseTarget", &Probe::UseTarget).Op("UseIndex", &Probe::UseIndex);
+  });
+  test::RegisterOnce<Counter>("TestCounter", [](auto& t) { t.Op("Ping", &Counter::Ping).Op("Later0", &Counter::Later0); });
+  test::RegisterOnce<Waiter>("TestWaiter", [](auto&) {});
+}
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegisterTypes(); }
+  TestWorld w;
+  Probe& AddProbe(const std::string& label, GameObject* on = nullptr) {
+    GameObject& go = on ? *on : CreateObject(label);
+    auto& p = go.AddComponent<Probe>();
+    p.label = label;
+    return p;
+  }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(WorldTest, MomentsRunInFrameOrder) {
+  GameObject& go = CreateObject("a");
+  go.SetActive(false);
+  AddProbe("a", &go);  // label set after OnCreate would run: object is inactive, so no hooks yet
+  EXPECT_TRUE(w.Lines().empty());
+  go.SetActive(true);
+  w.Frames(2);
+  w.world.RequestQuit();
+  w.Frames(1);
+  Lines expected = {"a:Create", "a:Enable", "a:Start", "a:Frame", "a:Late", "a:Gui", "a:Frame",
+                    "a:Late", "a:Gui", "a:Frame", "a:Late", "a:Gui", "a:Quit"};
+  EXPECT_EQ(w.Lines(), expected);
+}
+
+TEST_F(WorldTest, DisabledOrInactiveGetsNoStepButKeepsDelayedCalls) {
+  Probe& p = AddProbe("p");
+  w.Frames(1);
+  w.log.Clear();
+  p.CallLater("Ping", 0);
+  p.SetEnabled(false);
+  w.Frames(1);
+  EXPECT_EQ(w.Lines(), (Lines{"p:Disable", "p:Ping"}));
+  w.log.Clear();
+  p.SetEnabled(true);
+  p.Owner().SetActive(false);
+  w.Frames(1);
+  EXPECT_EQ(w.Lines(), (Lines{"p:Enable", "p:Disable"}));
+  w.log.Clear();
+  p.Owner().SetActive(true);
+  w.Frames(1);
+  EXPECT_EQ(w.Lines(), (Lines{"p:Enable", "p:Frame", "p:Late", "p:Gui"}));
+}
+
+TEST_F(WorldTest, StartWaitsForFirstEnable) {
+  Probe& p = AddProbe("p");
+  p.SetEnabled(false);
+  w.Frames(2);
+  EXPECT_EQ(w.Lines(), (Lines{"p:Create", "p:Enable", "p:Disable"}));
+  p.SetEnabled(true);
+  w.Frames(1);
+  EXPECT_EQ(w.Lines(), (Lines{"p:Create", "p:Enable", "p:Disable", "p:Enable", "p:Start", "p:Frame", "p:Late", "p:Gui"}));
+}
+
+TEST_F(WorldTest, ZeroSecondDelayedCallRunsNextFrame) {
+  auto& c = CreateObject("c").AddComponent<Counter>();
+  w.Frames(1);  // frame 1
+  c.Later0();
+  EXPECT_TRUE(w.Lines().empty());
+  w.Frames(1);
+  EXPECT_EQ(w.Lines(), (Lines{"counter:Ping 2"}));
+}
+
+TEST_F(WorldTest, DelayedCallFiresAtItsTimeNotBefore) {
+  auto& c = CreateObject("c").AddComponent<Counter>();
+  c.CallLater("Ping", 0.5);  // scheduled before frame 1 at time 0
+  w.Frames(29);               // t = 29/60
+  EXPECT_TRUE(w.Lines().empty());
+  w.Frames(1);  // t = 0.5
+  EXPECT_EQ(w.Lines(), (Lines{"counter:Ping 30"}));
+}
+
+TEST_F(WorldTest, TimeScaleZeroFreezesScaledTimersNotRealOnes) {
+  auto& waiter = CreateObject("w").AddComponent<Waiter>();
+  auto& c = waiter.Owner().AddComponent<Counter>();
+  c.CallLater("Ping", 0.1);
+  waiter.StartRoutine(waiter.Scaled(0.1));
+  waiter.StartRoutine(waiter.Real(0.1));
+  Time::SetScale(0);
+  w.Frames(60);
+  EXPECT_EQ(Time::Delta(), 0.0f);
+  EXPECT_EQ(Time::SinceSceneLoad(), 0.0);
+  EXPECT_EQ(w.Lines(), (Lines{"scaled:begin", "real:end 6"}));
+  Time::SetScale(1);
+  w.Frames(6);
+  EXPECT_EQ(w.Lines(), (Lines{"scaled:begin", "real:end 6", "counter:Ping 66", "scaled:end 66"}));
+}
+
+TEST_F(WorldTest, RoutinesWaitFramesAndEndWithTheirObject) {
+  auto& waiter = CreateObject("w").AddComponent<Waiter>();
+  waiter.StartRoutine(waiter.Frames());
+  w.Frames(2);
+  waiter.Owner().SetActive(false);
+  w.Frames(3);
+  EXPECT_EQ(w.Lines(), (Lines{"tick 1", "tick 2"}));
+  EXPECT_EQ(w.world.Schedule().LiveRoutines(), 0u);
+}
+
+TEST_F(WorldTest, StopAllRoutinesEndsThem) {
+  auto& waiter = CreateObject("w").AddComponent<Waiter>();
+  waiter.StartRoutine(waiter.Frames());
+  w.Frames(1);
+  waiter.StopAllRoutines();
+  w.Frames(3);
+  EXPECT_EQ(w.Lines(), (Lines{"tick 1"}));
+}
+
+TEST_F(WorldTest, DestroyedHandleReadsMissingAndDropsItsCalls) {
+  Probe& p = AddProbe("p");
+  Ref<Probe> ref = &p;
+  Ref<GameObject> obj = &p.Owner();
+  p.CallLater("Ping", 0.5);
+  w.Frames(1);
+  Destroy(p.Owner());
+  EXPECT_TRUE(ref.IsAlive());  // still there until the frame ends
+  w.Frames(1);
+  EXPECT_FALSE(ref.IsAlive());
+  EXPECT_FALSE(obj);
+  EXPECT_THROW(obj->Name(), MissingReferenceError);
+  w.Frames(60);
+  EXPECT_EQ(w.log.GameLines().back(), "p:Destroy");
+  EXPECT_EQ(w.world.Schedule().PendingCalls(), 0u);
+}
+
+TEST_F(WorldTest, DestroyAfterDelayUsesScaledTime) {
+  GameObject& go = CreateObject("body");
+  Ref<GameObject> ref = &go;
+  Destroy(go, 6);
+  Time::SetScale(0);
+  w.Frames(600);
+  EXPECT_TRUE(ref.IsAlive());
+  Time::SetScale(1);
+  w.Frames(359);
+  EXPECT_TRUE(ref.IsAlive());
+  w.Frames(1);
+  EXPECT_FALSE(ref.IsAlive());
+}
+
+TEST_F(WorldTest, MissingReferenceEndsOneCallNotTheFrame) {
+  Probe& a = AddProbe("a");
+  Probe& b = AddProbe("b");
+  w.Frames(1);
+  w.log.Clear();
+  CallOperation(a, "UseTarget", {});
+  CallOperation(a, "UseIndex", {});
+  CallOperation(b, "Ping", {std::int64_t{7}});
+  EXPECT_EQ(w.Lines(), (Lines{"a:before", "b:Ping7"}));
+  auto diags = w.Diagnostics();
+  ASSERT_EQ(diags.size(), 2u);
+  EXPECT_NE(diags[0].find("TestProbe.UseTarget on 'a'"), std::string::npos) << diags[0];
+  EXPECT_NE(diags[1].find("TestProbe.UseIndex"), std::string::npos) << diags[1];
+  EXPECT_NE(diags[1].find("index 3 out of range"), std::string::npos) << diags[1];
+}
+
+TEST_F(WorldTest, ErrorInFrameHookIsContained) {
+  auto& waiter = CreateObject("w").AddComponent<Waiter>();
+  auto& c = waiter.Owner().AddComponent<Counter>();
+  waiter.StartRoutine(waiter.Throws());
+  w.Frames(3);
+  EXPECT_EQ(c.frames, 3);
+  auto diags = w.Diagnostics();
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_NE(diags[0].find("TestWaiter.routine"), std::string::npos) << diags[0];
+}
+
+TEST_F(WorldTest, UnknownDelayedOperationIsADiagnostic) {
+  auto& c = CreateObject("obj").AddComponent<Counter>();
+  c.CallLater("Nope", 0);
+  w.Frames(2);
+  auto diags = w.Diagnostics();
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_NE(diags[0].find("'obj'"), std::string::npos);
+  EXPECT_NE(diags[0].find("Nope"), std::string::npos);
+}
+
+TEST_F(WorldTest, HierarchyActivationAndFinding) {
+  GameObject& parent = CreateObject("parent");
+  GameObject& child = CreateObject("child");
+  child.GetTransform().SetParent(&parent.GetTransform());
+  child.SetTag("Player");
+  EXPECT_EQ(FindWithTag("Player"), &child);
+  parent.SetActive(false);
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_EQ(FindWithTag("Player"), nullptr);
+  EXPECT_EQ(parent.GetTransform().Find("child"), &child.GetTransform());
+  EXPECT_EQ(&parent.GetTransform().GetChild(0), &child.GetTransform());
+  EXPECT_THROW(parent.GetTransform().GetChild(1), IndexOutOfRangeError);
+  parent.SetActive(true);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+  Destroy(parent);
+  w.Frames(1);
+  EXPECT_EQ(FindWithTag("Player"), nullptr);
+  EXPECT_TRUE(w.world.Objects().empty());
+}
+
+TEST_F(WorldTest, ObjectsCreatedDuringFrameStartNextFrame) {
+  class Spawner : public Behaviour {
+   public:
+    void OnFrame() override {
+      if (Time::FrameCount() == 1) {
+        auto& p = CreateObject("late").AddComponent<Probe>();
+        p.label = "late";
+      }
+    }
+  };
+  CreateObject("s").AddComponent<Spawner>();
+  w.Frames(2);
+  Lines expected = {"p:Create", "p:Enable", "late:Start", "late:Frame", "late:Late", "late:Gui"};
+  EXPECT_EQ(w.Lines(), expected);
+}
+
+TEST_F(WorldTest, TransformMath) {
+  GameObject& a = CreateObject("a");
+  GameObject& b = CreateObject("b");
+  a.GetTransform().SetPosition({1, 0, 0});
+  a.GetTransform().SetEulerAngles({0, 90, 0});
+  b.GetTransform().SetParent(&a.GetTransform(), false);
+  b.GetTransform().SetLocalPosition({0, 0, 1});
+  Vec3 p = b.GetTransform().Position();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.z, 0, 1e-5);
+  // Orbit a quarter turn about the origin's up axis.
+  GameObject& c = CreateObject("c");
+  c.GetTransform().SetPosition({1, 0, 0});
+  c.GetTransform().RotateAround({0, 0, 0}, {0, 1, 0}, 90);
+  EXPECT_NEAR(c.GetTransform().Position().z, -1, 1e-5);
+  EXPECT_NEAR(c.GetTransform().EulerAngles().y, 90, 1e-3);
+  // Euler round trip and look rotation.
+  Vec3 e = math::ToEuler(math::FromEuler({30, 45, 10}));
+  EXPECT_NEAR(e.x, 30, 1e-3);
+  EXPECT_NEAR(e.y, 45, 1e-3);
+  EXPECT_NEAR(e.z, 10, 1e-3);
+  Vec3 f = math::LookRotation({1, 0, 1}) * Vec3(0, 0, 1);
+  EXPECT_NEAR(f.x, std::sqrt(0.5f), 1e-5);
+  Quat half = math::Lerp(Quat(1, 0, 0, 0), math::FromEuler({0, 90, 0}), 0.5f);
+  EXPECT_NEAR(math::ToEuler(half).y, 45, 1e-3);
+  EXPECT_NEAR(glm::length(half), 1, 1e-6);
+}
+
+}  // namespace
+}  // namespace rw
