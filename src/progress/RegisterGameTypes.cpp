@@ -5,7 +5,10 @@
 
 namespace rw {
 
-void RegisterGameTypes(Registry& r) { (void)r; }
+// Each game folder registers its types through one function, called here in dependency order.
+void RegisterProgressTypes(Registry& r);
+
+void RegisterGameTypes(Registry& r) { RegisterProgressTypes(r); }
 
 void RegisterAllTypes() {
   static bool done = false;
