@@ -30,12 +30,16 @@ struct SceneDoc {
   std::string name;  // the scene's name (the file's "name", or the catalogue's)
   std::string file;
   nlohmann::json root;
-  // The scene's own templates ("templates" object), found before the shared ones.
-  std::vector<std::shared_ptr<Template>> templates;
+  // The scene's own templates ("templates" object), found before the shared ones. Made by the
+  // first Build rather than by Parse, which must not touch the object table.
+  mutable std::vector<std::shared_ptr<Template>> templates;
 };
 
 struct Template::Data {
   nlohmann::json object;  // one object description
+  // The scene templates it was declared beside, found before the shared ones; empty for
+  // shared templates. Siblings live and die together, so plain pointers suffice.
+  std::shared_ptr<const std::vector<const Template*>> siblings;
 };
 
 class SceneLoader {
