@@ -1,0 +1,48 @@
+// The rotwatch executable: the command line, then the application.
+#include <CLI/CLI.hpp>
+
+#include "engine/app/App.h"
+#include "progress/RegisterGameTypes.h"
+
+#if defined(ROTWATCH_HAS_WINDOW) && __has_include("frontend/window/WindowBackend.h")
+#include "frontend/window/WindowBackend.h"
+#define ROTWATCH_WINDOW_FACTORY 1
+#endif
+
+int main(int argc, char** argv) {
+  rw::RegisterAllTypes();
+
+  rw::AppOptions o;
+  o.assetsDir = ROTWATCH_ASSETS_DIR;
+  std::uint64_t seed = 0;
+  CLI::App cli{"Rotwatch: a first-person zombie shooter. With no options, the game in a window."};
+  cli.add_flag("--headless", o.headless, "No window, no audio device; the log goes to standard output");
+  cli.add_option("--drive", o.drive, "Run a drive script (headless unless --window), then exit")
+      ->check(CLI::ExistingFile);
+  auto* window = cli.add_flag("--window", o.window, "Run the drive script in a window");
+  cli.add_option("--scene", o.scene, "Start from this scene instead of the first of the build order");
+  cli.add_option("--store", o.store, "Settings store file (:memory: keeps nothing)");
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--dt", o.dt, "Fixed frame step in seconds for headless runs")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", o.screenshot, "Render when the run ends and write this PNG file");
+  auto* check = cli.add_flag("--check", o.check, "Validate every scene and template, list the errors and exit");
+  cli.add_option("--assets", o.assetsDir, "Assets folder (build.json, scenes/, templates/)")
+      ->check(CLI::ExistingDirectory);
+  window->excludes("--headless");
+  check->excludes("--drive");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version exit 0; every other mistake on the command line is bad usage.
+    int code = cli.exit(e);
+    return code == 0 ? 0 : 2;
+  }
+  if (seedOpt->count() > 0) o.seed = seed;
+
+  rw::BackendFactory factory;
+#ifdef ROTWATCH_WINDOW_FACTORY
+  factory = [](const rw::AppOptions& options) { return rw::MakeWindowBackend(options); };
+#endif
+  return rw::RunApp(o, factory);
+}
