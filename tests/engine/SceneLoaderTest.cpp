@@ -405,8 +405,22 @@ TEST_F(SceneLoaderTest, SharedTemplatesInstantiateAndCheckAllListsEveryProblem) 
   EXPECT_EQ(got, (std::vector<std::string>{
                      loadErrors[0].ToString(),
                      scene + ": Crate Stack/Crat: template: unknown template \"Crat\"",
+                     // Once, though two instances and the template's own check meet it.
+                     dir + "/templates/Sign.json: Sign: SceneMarker.hits: expected a 32-bit integer, got \"lots\"",
                      scene + ": Counter: SceneMarker.hits: expected a 32-bit integer, got \"many\"",
                  }));
+}
+
+TEST_F(SceneLoaderTest, DeepTemplateNestingIsAnError) {
+  nlohmann::json templates = nlohmann::json::object();
+  for (int i = 0; i < 40; ++i) templates["T" + std::to_string(i)] = {{"children", {{{"template", "T" + std::to_string(i + 1)}}}}};
+  templates["T40"] = nlohmann::json::object();
+  nlohmann::json scene = {{"name", "Deep"}, {"templates", templates}, {"objects", {{{"template", "T0"}}}}};
+  std::vector<LoadError> errors;
+  EXPECT_TRUE(Load("deep.json", scene.dump(), errors).empty());
+  ASSERT_EQ(errors.size(), 1u) << Joined(errors);
+  EXPECT_EQ(errors[0].message, "templates nested deeper than 32");
+  EXPECT_EQ(tw.world.Objects().size(), 0u);
 }
 
 TEST(SceneCatalogTest, ReadsTheBuildOrderAndNamesBuildJsonInItsErrors) {

@@ -243,6 +243,9 @@ std::vector<LoadError> SceneLoader::CheckAll(World& world) {
   }
   for (const auto& [name, t] : Shared().byName)
     if (GameObject* go = BuildTemplate(world, *t, all)) world.Discard({go});
+  // A shared template's mistake shows in every scene that uses it; list it once.
+  std::set<std::string> seen;
+  std::erase_if(all, [&](const LoadError& e) { return !seen.insert(e.ToString()).second; });
   return all;
 }
 
