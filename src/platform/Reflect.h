@@ -452,7 +452,10 @@ class Registry {
       info->create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
     info->hookMask = HookMaskOf<T>();
-    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    if constexpr (std::is_same_v<T, Component>)
+      info->isInstance = [](const Component&) { return true; };
+    else
+      info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeSlot<T>::info = info;
     return TypeBuilder<T>(info);
   }
