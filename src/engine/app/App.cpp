@@ -59,7 +59,7 @@ struct ActiveStoreScope {
 
 int RunApp(const AppOptions& o, const BackendFactory& window) {
   std::error_code ec;
-  if (!fs::is_directory(o.assetsDir, ec)) return Fail("no assets folder " + o.assetsDir);
+  if (o.drive.empty() && !fs::is_directory(o.assetsDir, ec)) return Fail("no assets folder " + o.assetsDir);
   if (o.check) return RunCheck(o);
 
   bool headless = o.WantsHeadless();

@@ -266,6 +266,11 @@ Driver::Operand Driver::Eval(const std::vector<DriveToken>& tokens, std::size_t&
     }
   } else if (DrivePath::EnumValue(hint, w, e)) {
     o.value = e;
+  } else if (hint && hint->kind == Kind::Enum && std::isalpha(static_cast<unsigned char>(w[0])) &&
+             !Registry::Get().Find(DrivePath::Parse(w).className)) {
+    std::string members;
+    for (auto& [name, value] : hint->enumerators) members += (members.empty() ? "" : ", ") + name;
+    Bad(Quote(w) + " is not a member of " + hint->name + " (" + members + ")");
   } else if (std::isalpha(static_cast<unsigned char>(w[0])) || w[0] == '_') {
     DriveNode n = DrivePath::Resolve(world_, w);
     o.value = DrivePath::Read(n);

@@ -1,0 +1,183 @@
+// The rotwatch executable end to end: exit statuses, messages, the store across runs and
+// repeatable headless output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTests = ROTWATCH_TEST_DIR;
+const std::string kGoodAssets = kTests + "/fixtures/drive/assets";
+const std::string kBadAssets = kTests + "/fixtures/drive/bad_assets";
+
+struct Result {
+  int status = -1;
+  std::string output;  // standard output and error together
+};
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+Result Rotwatch(const std::string& args) {
+  Result r;
+  std::string cmd = Quoted(ROTWATCH_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class AppTest : public ::testing::Test {
+ protected:
+  AppTest() : dir_(fs::temp_directory_path() / ("rotwatch-app-" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~AppTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // A script in the temporary folder; scene files come from the fixtures by absolute path.
+  std::string Script(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  Result Drive(const std::string& script, const std::string& extra = "") {
+    return Rotwatch("--drive " + Quoted(script) + " --store :memory: --seed 1 --assets " + Quoted(kGoodAssets) + " " +
+                    extra);
+  }
+  fs::path dir_;
+};
+
+bool Has(const Result& r, const std::string& part) { return r.output.find(part) != std::string::npos; }
+
+TEST_F(AppTest, FailedExpectationExitsOneWithLineExpectedAndActual) {
+  std::string s = Script("fail.drive",
+                         "load \"Fixture Second\"\n"
+                         "expect FixtureLogger.numbers[0] == 5\n"
+                         "\n"
+                         "expect FixtureLogger.numbers[1] == 7   # wrong on purpose\n"
+                         "echo \"not reached\"\n");
+  Result r = Drive(s);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_TRUE(Has(r, "fail.drive:4: expectation failed")) << r.output;
+  EXPECT_TRUE(Has(r, "  expect FixtureLogger.numbers[1] == 7   # wrong on purpose")) << r.output;
+  EXPECT_TRUE(Has(r, "expected: == 7")) << r.output;
+  EXPECT_TRUE(Has(r, "actual:   6")) << r.output;
+  EXPECT_FALSE(Has(r, "not reached")) << r.output;
+  EXPECT_FALSE(Has(r, "second quit")) << "a failed run stops at once\n" << r.output;
+}
+
+TEST_F(AppTest, BadLinesExitTwoNamingTheirLine) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"load \"Fixture Start\"\nframes 1\nexpect FixtureLogger.labl == \"x\"\n", ":3: FixtureLogger has no field"},
+      {"frames 1\nfly away\n", ":2: unknown command \"fly\""},
+      {"frames 1\necho \"open\n", ":2: column 6: text not closed"},
+      {"load \"Fixture Third\"\n", ":1: no scene named \"Fixture Third\""},
+  };
+  for (const Case& c : cases) {
+    Result r = Drive(Script("bad.drive", c.script));
+    EXPECT_EQ(r.status, 2) << c.script << r.output;
+    EXPECT_TRUE(Has(r, std::string("bad.drive") + c.message)) << c.script << r.output;
+  }
+}
+
+TEST_F(AppTest, BadUsageExitsTwo) {
+  struct Case {
+    std::string args;
+    const char* message;
+  } cases[] = {
+      {"--no-such-flag", "--no-such-flag"},
+      {"--dt 0", "--dt"},
+      {"--frames -3", "--frames"},
+      {"--seed many", "--seed"},
+      {"--drive " + Quoted((dir_ / "none.drive").string()), "none.drive"},
+      {"--headless --window --frames 1", "excludes"},
+      {"--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --scene Nowhere", "no scene named \"Nowhere\""},
+      {"--assets " + Quoted(kBadAssets) + " --store :memory: --headless --frames 1", "has errors"},
+  };
+  for (const Case& c : cases) {
+    Result r = Rotwatch(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_TRUE(Has(r, c.message)) << c.args << "\n" << r.output;
+  }
+}
+
+TEST_F(AppTest, CheckListsEveryErrorAndSetsTheStatus) {
+  Result good = Rotwatch("--check --assets " + Quoted(kGoodAssets));
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_TRUE(Has(good, "2 scenes and the templates are valid")) << good.output;
+
+  Result bad = Rotwatch("--check --assets " + Quoted(kBadAssets));
+  EXPECT_EQ(bad.status, 2) << bad.output;
+  for (const char* part : {"broken.json: Thing: NoSuchType: unknown component type", "FixtureLogger.labl: unknown field",
+                           "FixtureLogger.callDelay:", "gone.json", "templates/Bad.json", ": 5 errors"})
+    EXPECT_TRUE(Has(bad, part)) << part << "\n" << bad.output;
+}
+
+TEST_F(AppTest, HeadlessRunStartsAtTheChosenSceneAndStopsAfterFrames) {
+  Result first = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 2");
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(Has(first, "start create\nstart enable\ncrate create\ncrate enable\nstart start\ncrate start\n"))
+      << first.output;
+  EXPECT_TRUE(Has(first, "start quit")) << first.output;
+
+  Result second = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 0 --scene " +
+                           Quoted("Fixture Second"));
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(Has(second, "second create")) << second.output;
+  EXPECT_FALSE(Has(second, "second start")) << "no frame ran\n" << second.output;
+}
+
+TEST_F(AppTest, TheStoreFileKeepsWritesBetweenRuns) {
+  std::string store = Quoted((dir_ / "settings.db").string());
+  std::string write = Script("write.drive", "set store \"Best Time\" 42\n");
+  std::string read = Script("read.drive", "expect store \"Best Time\" == 42\nexpect store Other == absent\n");
+  std::string args = " --seed 1 --assets " + Quoted(kGoodAssets) + " --store " + store;
+  Result w = Rotwatch("--drive " + Quoted(write) + args);
+  ASSERT_EQ(w.status, 0) << w.output;
+  Result r = Rotwatch("--drive " + Quoted(read) + args);
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(AppTest, TheSameScriptGivesTheSameOutput) {
+  for (const char* name : {"lifecycle.drive", "timescale.drive", "background_load.drive"}) {
+    std::string script = kTests + "/drive/" + name;
+    Result a = Rotwatch("--drive " + Quoted(script) + " --store :memory: --seed 1");
+    Result b = Rotwatch("--drive " + Quoted(script) + " --store :memory: --seed 1");
+    EXPECT_EQ(a.status, 0) << name << a.output;
+    EXPECT_FALSE(a.output.empty()) << name;
+    EXPECT_EQ(a.output, b.output) << name;
+  }
+}
+
+TEST_F(AppTest, ScreenshotWithoutARendererIsBadUsage) {
+  std::string png = (dir_ / "shot.png").string();
+  Result r = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 1 --screenshot " +
+                      Quoted(png));
+  // A build with the desktop front end renders offscreen; one without says why it cannot.
+  if (r.status == 0) {
+    EXPECT_TRUE(fs::exists(png)) << r.output;
+  } else {
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_TRUE(Has(r, "--screenshot needs a renderer")) << r.output;
+  }
+}
+
+}  // namespace
