@@ -1,0 +1,49 @@
+#pragma once
+// Turns SDL events into the engine's input: keys by their SDL names, the mouse (which is
+// also one finger, id 0, so that touch controls work with it), real touches (ids from 1),
+// the wheel, and the screen size. The named buttons and axes come from these in the engine.
+// The keys the front end keeps for itself are reported as actions and also fed as keys.
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace rw {
+
+class InputState;
+
+class InputMapper {
+ public:
+  enum class Action { None, ToggleStats, ToggleDebugView, Screenshot, ToggleFullscreen };
+  static constexpr int kMouseFinger = 0;
+
+  // Drawable pixels per window unit (HiDPI), and the drawable height for the y flip.
+  void SetMetrics(float pixelsPerPoint, int drawableHeight) {
+    scale_ = pixelsPerPoint;
+    height_ = drawableHeight;
+  }
+  Action Handle(const SDL_Event& e, InputState& input);
+  // Lets go of every key, button and touch: the window lost focus in the middle of a press.
+  void ReleaseAll(InputState& input);
+  // Follows the engine's cursor lock and visibility (relative mouse mode while locked).
+  void ApplyCursor(const InputState& input, SDL_Window* window);
+  bool MouseHeld() const { return mouseHeld_; }
+
+ private:
+  Vec2 ToTouchSpace(float windowX, float windowY) const;
+  int FingerFor(SDL_FingerID id, bool create);
+
+  float scale_ = 1;
+  int height_ = 720;
+  bool mouseHeld_ = false;
+  bool relative_ = false;
+  Vec2 mouse_{0, 0};  // last fed position, touch space
+  std::map<SDL_FingerID, int> fingers_;
+  std::map<int, Vec2> fingerPositions_;
+  std::set<std::string> heldKeys_;
+};
+
+}  // namespace rw

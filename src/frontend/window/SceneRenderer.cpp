@@ -1,0 +1,317 @@
+#include "frontend/window/SceneRenderer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frontend/window/FrameStats.h"
+
+namespace rw {
+namespace {
+
+constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmission;
+void main() {
+  vec4 world = iModel * vec4(aPos, 1.0);
+  // The cofactor matrix carries normals through any scale without an inverse.
+  mat3 m = mat3(iModel);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vWorld = world.xyz;
+  vNormal = cofactor * aNormal;
+  vUv = aUv;
+  vColor = iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vEmission;
+uniform sampler2D uTexture;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform float uPointRange[4];
+uniform vec3 uEye;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, density
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  vec3 color = base.rgb;
+  if (vEmission.w < 0.5) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 d = uPointPos[i] - vWorld;
+      float dist = length(d);
+      float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+      light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
+    }
+    color = base.rgb * light;
+  }
+  color += vEmission.rgb;
+  if (uFogOn != 0) {
+    float dist = length(vWorld - uEye);
+    float f = uFog.z > 0.0 ? exp(-(uFog.z * dist) * (uFog.z * dist)) : clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
+    color = mix(uFogColor, color, f);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+// A full-screen triangle whose colour comes from the view direction of each pixel.
+constexpr const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProj;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+  vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 330 core
+in vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+  float y = normalize(vDir).y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kLineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
+)";
+
+// Gribb-Hartmann planes of a view-projection matrix; a sphere outside any plane is culled.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Visible(const glm::vec3& c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+SceneRenderer::SceneRenderer() {
+  lit_.Build("lit", kLitVertex, kLitFragment);
+  sky_.Build("sky", kSkyVertex, kSkyFragment);
+  lines_.Build("lines", kLineVertex, kLineFragment);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &lineVao_);
+  glGenBuffers(1, &lineBuffer_);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+  glBindVertexArray(0);
+  const std::uint32_t white = 0xffffffffu;
+  glGenTextures(1, &white_);
+  glBindTexture(GL_TEXTURE_2D, white_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+SceneRenderer::~SceneRenderer() {
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &lineBuffer_);
+  glDeleteVertexArrays(1, &lineVao_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  sky_.Use();
+  sky_.Set("uInverseViewProj", glm::inverse(view.projection * view.view));
+  sky_.Set("uTop", sky.top);
+  sky_.Set("uHorizon", sky.horizon);
+  sky_.Set("uBottom", sky.bottom);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  ++stats.drawCalls;
+}
+
+void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, FrameStats& stats) {
+  // Items are sorted so that equal mesh and texture sit together; each run is one draw.
+  std::size_t i = begin;
+  while (i < end) {
+    std::size_t j = i + 1;
+    while (j < end && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture) ++j;
+    glBindTexture(GL_TEXTURE_2D, items[i].texture ? items[i].texture : white_);
+    items[i].mesh->Draw(static_cast<int>(i), static_cast<int>(j - i));
+    ++stats.drawCalls;
+    i = j;
+  }
+}
+
+void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, const SceneFog& fog, const SceneSky& sky,
+                         std::vector<DrawItem>& items, FrameStats& stats) {
+  glViewport(view.x, view.y, view.width, view.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(view.x, view.y, view.width, view.height);
+  glDepthMask(GL_TRUE);
+  switch (view.clear) {
+    case SceneView::Clear::Sky:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(view, sky, stats);
+      break;
+    case SceneView::Clear::Color:
+      glClearColor(view.background.x, view.background.y, view.background.z, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case SceneView::Clear::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case SceneView::Clear::Nothing:
+      break;
+  }
+
+  glm::mat4 viewProj = view.projection * view.view;
+  Frustum frustum(viewProj);
+  // Culled items move to the back; the rest are sorted opaque first by mesh and texture,
+  // then transparent far to near.
+  auto visibleEnd = std::partition(items.begin(), items.end(), [&](DrawItem& d) {
+    glm::vec3 c = glm::vec3(d.instance.model * glm::vec4(d.mesh->center, 1));
+    const glm::mat4& m = d.instance.model;
+    float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    d.sortKey = glm::dot(c - view.eye, c - view.eye);
+    return frustum.Visible(c, d.mesh->radius * scale);
+  });
+  auto opaqueEnd = std::partition(items.begin(), visibleEnd, [](const DrawItem& d) { return !d.transparent; });
+  std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+  });
+  std::sort(opaqueEnd, visibleEnd, [](const DrawItem& a, const DrawItem& b) { return a.sortKey > b.sortKey; });
+  auto visible = static_cast<std::size_t>(visibleEnd - items.begin());
+  auto opaque = static_cast<std::size_t>(opaqueEnd - items.begin());
+  stats.objectsDrawn += static_cast<int>(visible);
+  stats.objectsCulled += static_cast<int>(items.size() - visible);
+  if (visible == 0) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+
+  instances_.resize(visible);
+  for (std::size_t i = 0; i < visible; ++i) instances_[i] = items[i].instance;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  auto bytes = static_cast<GLsizeiptr>(visible * sizeof(MeshInstance));
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
+
+  lit_.Use();
+  lit_.Set("uViewProj", viewProj);
+  lit_.Set("uTexture", 0);
+  lit_.Set("uSunDir", glm::normalize(lighting.sunDirection));
+  lit_.Set("uSunColor", lighting.sunColor);
+  lit_.Set("uAmbient", lighting.ambient);
+  lit_.Set("uPointCount", lighting.pointCount);
+  for (int i = 0; i < lighting.pointCount; ++i) {
+    std::string n = std::to_string(i);
+    lit_.Set(("uPointPos[" + n + "]").c_str(), lighting.points[i].position);
+    lit_.Set(("uPointColor[" + n + "]").c_str(), lighting.points[i].color);
+    lit_.Set(("uPointRange[" + n + "]").c_str(), std::max(lighting.points[i].range, 0.01f));
+  }
+  lit_.Set("uEye", view.eye);
+  lit_.Set("uFogOn", fog.enabled ? 1 : 0);
+  lit_.Set("uFogColor", fog.color);
+  lit_.Set("uFog", glm::vec3(fog.start, fog.end, fog.density));
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  DrawRuns(items, 0, opaque, stats);
+
+  // Fading things: blended, depth-tested against the opaque pass but not written, both faces.
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  DrawRuns(items, opaque, visible, stats);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawLines(const SceneView& view, const std::vector<glm::vec3>& points, const glm::vec4& color, bool onTop,
+                              FrameStats& stats) {
+  if (points.empty()) return;
+  glViewport(view.x, view.y, view.width, view.height);
+  if (onTop)
+    glDisable(GL_DEPTH_TEST);
+  else
+    glEnable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  lines_.Use();
+  lines_.Set("uViewProj", view.projection * view.view);
+  lines_.Set("uColor", color);
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(points.size() * sizeof(glm::vec3)), points.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(points.size()));
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  ++stats.drawCalls;
+}
+
+}  // namespace rw

@@ -1,0 +1,90 @@
+#pragma once
+// Draws one camera's view of the world: sky or clear colour, the opaque meshes instanced by
+// mesh and texture, then the transparent ones back to front, with one directional light,
+// up to four point lights, ambient light and distance fog.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "frontend/window/GlShader.h"
+#include "frontend/window/GlMesh.h"
+#include "platform/Math.h"
+
+namespace rw {
+
+struct FrameStats;
+
+struct DrawItem {
+  const GlMesh* mesh = nullptr;
+  GLuint texture = 0;  // 0 draws untextured
+  bool transparent = false;
+  MeshInstance instance{};
+  float sortKey = 0;  // filled by the renderer: distance for transparent items
+};
+
+struct SceneLighting {
+  glm::vec3 sunDirection{0.3f, -1, 0.4f};  // the way the light travels
+  glm::vec3 sunColor{0};                   // colour times intensity; zero for no sun
+  glm::vec3 ambient{0.35f, 0.38f, 0.42f};
+  struct Point {
+    glm::vec3 position;
+    glm::vec3 color;  // times intensity
+    float range;
+  };
+  std::array<Point, 4> points{};
+  int pointCount = 0;
+};
+
+struct SceneFog {
+  bool enabled = false;
+  glm::vec3 color{0.5f, 0.5f, 0.5f};
+  float start = 0, end = 300;  // linear, in metres from the camera
+  float density = 0;           // exponential squared when above 0; start and end then unused
+};
+
+struct SceneSky {
+  glm::vec3 top{0.22f, 0.42f, 0.75f};
+  glm::vec3 horizon{0.70f, 0.80f, 0.90f};
+  glm::vec3 bottom{0.30f, 0.30f, 0.32f};
+};
+
+struct SceneView {
+  glm::mat4 view{1}, projection{1};
+  glm::vec3 eye{0};
+  int x = 0, y = 0, width = 1, height = 1;  // viewport in framebuffer pixels, y from the bottom
+  enum class Clear { Sky, Color, Depth, Nothing } clear = Clear::Sky;
+  glm::vec4 background{0, 0, 0, 1};
+};
+
+class SceneRenderer {
+ public:
+  // Needs a current GL context.
+  SceneRenderer();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Culls, sorts and draws the items (which it reorders). Leaves depth testing off.
+  void Draw(const SceneView& view, const SceneLighting& lighting, const SceneFog& fog, const SceneSky& sky,
+            std::vector<DrawItem>& items, FrameStats& stats);
+  // Lines in world space (pairs of points), drawn over the scene with depth test.
+  void DrawLines(const SceneView& view, const std::vector<glm::vec3>& points, const glm::vec4& color, bool onTop,
+                 FrameStats& stats);
+  GLuint InstanceBuffer() const { return instanceBuffer_; }
+
+ private:
+  void DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats);
+  void DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, FrameStats& stats);
+
+  GlShader lit_, sky_, lines_;
+  GLuint instanceBuffer_ = 0;
+  GLsizeiptr instanceCapacity_ = 0;
+  GLuint emptyVao_ = 0, lineVao_ = 0, lineBuffer_ = 0;
+  GLuint white_ = 0;
+  std::vector<MeshInstance> instances_;
+};
+
+}  // namespace rw
