@@ -1,0 +1,208 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimSampler.h"
+#include "platform/Errors.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace rw {
+
+float AnimationState::NormalizedTime() const {
+  return length > 0 ? AnimSampler::WrapTime(time, length, wrapMode) / length : 0;
+}
+
+void Animation::SyncStates() {
+  bool same = states_.size() == clips.size();
+  for (std::size_t i = 0; same && i < clips.size(); ++i) same = states_[i].name_ == clips[i].name;
+  if (same) {
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+      AnimationState& s = states_[i];
+      s.length = AnimSampler::ClipLength(clips[i]);
+      s.wrapMode = clips[i].wrapMode != WrapMode::Default ? clips[i].wrapMode
+                   : wrapMode != WrapMode::Default        ? wrapMode
+                                                          : WrapMode::Once;
+    }
+    return;
+  }
+  std::vector<AnimationState> old = std::move(states_);
+  states_.clear();
+  AnimSampler::SortKeys(clips);
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    const AnimClip& c = clips[i];
+    AnimationState s;
+    auto was = std::find_if(old.begin(), old.end(), [&](const AnimationState& o) { return o.name_ == c.name; });
+    if (was != old.end()) s = *was;
+    s.name_ = c.name;
+    s.clip_ = static_cast<int>(i);
+    states_.push_back(s);
+  }
+  SyncStates();
+}
+
+AnimationState* Animation::Find(std::string_view name, bool diagnose) {
+  SyncStates();
+  for (AnimationState& s : states_)
+    if (s.name_ == name) return &s;
+  if (diagnose)
+    Log::Diagnostic("Animation on '" + Owner().Name() + "' has no clip '" + std::string(name) + "'");
+  return nullptr;
+}
+
+void Animation::StartState(AnimationState& s) {
+  s.time = 0;
+  s.enabled_ = true;
+}
+
+bool Animation::Play() {
+  if (clip.empty()) {
+    Log::Diagnostic("Animation on '" + Owner().Name() + "' has no default clip to play");
+    return false;
+  }
+  return Play(clip);
+}
+
+bool Animation::Play(std::string_view name) {
+  AnimationState* target = Find(name, true);
+  if (!target) return false;
+  for (AnimationState& s : states_) {
+    if (&s == target) continue;
+    s.enabled_ = false;
+    s.weight = 0;
+    s.fadeRate_ = 0;
+  }
+  if (!target->enabled_) StartState(*target);
+  target->weight = target->targetWeight_ = 1;
+  target->fadeRate_ = 0;
+  target->stopWhenFaded_ = false;
+  queue_.clear();
+  return true;
+}
+
+void Animation::CrossFade(std::string_view name, float fadeLength) {
+  if (!(fadeLength > 0)) {
+    Play(name);
+    return;
+  }
+  AnimationState* target = Find(name, true);
+  if (!target) return;
+  if (!target->enabled_) {
+    StartState(*target);
+    target->weight = 0;
+  }
+  const float rate = 1 / fadeLength;
+  for (AnimationState& s : states_) {
+    if (&s == target || !s.enabled_) continue;
+    s.targetWeight_ = 0;
+    s.fadeRate_ = rate;
+    s.stopWhenFaded_ = true;
+  }
+  target->targetWeight_ = 1;
+  target->stopWhenFaded_ = false;
+  target->fadeRate_ = target->weight < 1 ? rate : 0;
+  queue_.clear();
+}
+
+void Animation::PlayQueued(std::string_view name, QueueMode mode) {
+  if (!Find(name, true)) return;
+  if (mode == QueueMode::PlayNow || !IsPlaying()) {
+    Play(name);
+    return;
+  }
+  queue_.emplace_back(name);
+}
+
+void Animation::Stop() {
+  for (AnimationState& s : states_) {
+    s.enabled_ = false;
+    s.weight = 0;
+    s.fadeRate_ = 0;
+  }
+  queue_.clear();
+}
+
+void Animation::Stop(std::string_view name) {
+  if (AnimationState* s = Find(name, false)) {
+    s->enabled_ = false;
+    s->weight = 0;
+    s->fadeRate_ = 0;
+  }
+}
+
+bool Animation::IsPlaying() const {
+  return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled_; });
+}
+
+bool Animation::IsPlaying(std::string_view name) const {
+  for (const AnimationState& s : states_)
+    if (s.name_ == name) return s.enabled_;
+  return false;
+}
+
+AnimationState* Animation::State(std::string_view name) { return Find(name, false); }
+
+AnimationState& Animation::operator[](std::string_view name) {
+  if (AnimationState* s = Find(name, false)) return *s;
+  throw EngineError("Animation on '" + Owner().Name() + "' has no clip '" + std::string(name) + "'");
+}
+
+std::string Animation::Playing() const {
+  const AnimationState* best = nullptr;
+  for (const AnimationState& s : states_)
+    if (s.enabled_ && (!best || s.weight > best->weight)) best = &s;
+  return best ? best->name_ : "";
+}
+
+void Animation::OnEnable() {
+  if (playAutomatically && !clip.empty() && !IsPlaying() && Find(clip, false)) Play(clip);
+}
+
+void Animation::Sample(float seconds) {
+  SyncStates();
+  if (!std::isfinite(seconds)) seconds = 0;
+  std::vector<AnimationState*> finished;
+  for (AnimationState& s : states_) {
+    if (!s.enabled_) continue;
+    s.time += seconds * s.speed;
+    if (s.fadeRate_ > 0) {
+      float step = s.fadeRate_ * seconds;
+      if (s.weight < s.targetWeight_)
+        s.weight = std::min(s.targetWeight_, s.weight + step);
+      else
+        s.weight = std::max(s.targetWeight_, s.weight - step);
+      if (s.weight == s.targetWeight_) {
+        s.fadeRate_ = 0;
+        if (s.targetWeight_ == 0 && s.stopWhenFaded_) s.enabled_ = false;
+      }
+    }
+    const bool pastEnd = s.speed >= 0 ? s.time >= s.length : s.time <= 0;
+    if (s.wrapMode == WrapMode::Once && pastEnd && s.enabled_) finished.push_back(&s);
+  }
+  auto pose = [&] {
+    std::vector<AnimSampler::Layer> layers;
+    for (AnimationState& s : states_)
+      if (s.enabled_ || std::find(finished.begin(), finished.end(), &s) != finished.end())
+        layers.push_back({&clips[static_cast<std::size_t>(s.clip_)], s.time, s.wrapMode, s.length, s.weight});
+    AnimSampler::Apply(GetTransform(), layers, bindings_);
+  };
+  pose();
+  for (AnimationState* s : finished) {
+    s->enabled_ = false;
+    s->weight = 0;
+  }
+  if (queue_.empty()) return;
+  const bool othersDone = std::all_of(states_.begin(), states_.end(), [](const AnimationState& s) {
+    return !s.enabled_ || (s.speed >= 0 ? s.time >= s.length : s.time <= 0);
+  });
+  if (!othersDone) return;
+  std::string next = queue_.front();
+  queue_.erase(queue_.begin());
+  auto rest = std::move(queue_);
+  if (Play(next)) {
+    queue_ = std::move(rest);
+    finished.clear();
+    pose();
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,44 @@
+#include "platform/Input.h"
+
+#include <string>
+
+#include "engine/input/InputState.h"
+#include "platform/Ref.h"
+
+namespace rw {
+
+const std::vector<Touch>& Input::Touches() { return InputState::Current().Touches(); }
+int Input::TouchCount() { return static_cast<int>(InputState::Current().Touches().size()); }
+Touch Input::GetTouch(int index) {
+  const auto& t = InputState::Current().Touches();
+  if (index < 0 || static_cast<std::size_t>(index) >= t.size()) ThrowIndexOutOfRange(index, t.size());
+  return t[static_cast<std::size_t>(index)];
+}
+
+bool Input::GetKey(std::string_view name) { return InputState::Current().Key(name); }
+bool Input::GetKeyDown(std::string_view name) { return InputState::Current().KeyDown(name); }
+bool Input::GetKeyUp(std::string_view name) { return InputState::Current().KeyUp(name); }
+bool Input::GetButton(std::string_view name) { return InputState::Current().Button(name); }
+bool Input::GetButtonDown(std::string_view name) { return InputState::Current().ButtonDown(name); }
+bool Input::GetButtonUp(std::string_view name) { return InputState::Current().ButtonUp(name); }
+float Input::GetAxis(std::string_view name) { return InputState::Current().Axis(name); }
+Vec2 Input::MousePosition() { return InputState::Current().MousePosition(); }
+bool Input::GetMouseButton(int button) { return InputState::Current().MouseButton(button); }
+bool Input::GetMouseButtonDown(int button) { return InputState::Current().MouseButtonDown(button); }
+bool Input::GetMouseButtonUp(int button) { return InputState::Current().MouseButtonUp(button); }
+Vec2 Input::MouseScrollDelta() { return InputState::Current().ScrollDelta(); }
+bool Input::AnyKey() { return InputState::Current().AnyHeld(); }
+
+int Screen::Width() { return InputState::Current().ScreenWidth(); }
+int Screen::Height() { return InputState::Current().ScreenHeight(); }
+Vec2 Screen::ToGui(Vec2 p) { return {p.x, static_cast<float>(Height()) - p.y}; }
+Vec2 Screen::FromGui(Vec2 p) { return {p.x, static_cast<float>(Height()) - p.y}; }
+
+bool Cursor::IsLocked() { return InputState::Current().cursorLocked; }
+void Cursor::SetLocked(bool locked) { InputState::Current().cursorLocked = locked; }
+bool Cursor::IsVisible() { return InputState::Current().cursorVisible; }
+void Cursor::SetVisible(bool visible) { InputState::Current().cursorVisible = visible; }
+
+bool Device::IsMobile() { return InputState::Current().Mobile(); }
+
+}  // namespace rw

@@ -1,0 +1,364 @@
+#include "engine/input/InputState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace rw {
+
+namespace {
+
+InputState* gCurrent = nullptr;
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The platform's button map: which keys and mouse buttons hold each named button.
+struct ButtonMap {
+  const char* button;
+  std::vector<const char*> keys;
+  int mouseButton;  // -1: none
+};
+const std::vector<ButtonMap>& Buttons() {
+  static const std::vector<ButtonMap> map = {
+      {"jump", {"space"}, -1},
+      {"fire1", {"left ctrl"}, 0},
+      {"fire2", {"left alt"}, 1},
+      {"fire3", {"left shift"}, 2},
+      {"submit", {"return", "enter"}, -1},
+      {"cancel", {"escape"}, -1},
+  };
+  return map;
+}
+
+struct AxisMap {
+  const char* axis;
+  std::vector<const char*> negative, positive;
+};
+const std::vector<AxisMap>& KeyAxes() {
+  static const std::vector<AxisMap> map = {
+      {"horizontal", {"left", "a"}, {"right", "d"}},
+      {"vertical", {"down", "s"}, {"up", "w"}},
+  };
+  return map;
+}
+
+bool Ends(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+}  // namespace
+
+InputState::InputState() : previous_(gCurrent) { gCurrent = this; }
+
+InputState::~InputState() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+InputState& InputState::Current() {
+  if (gCurrent) return *gCurrent;
+  static InputState* idle = [] {
+    // Built once and never made current, so it stays idle.
+    auto* s = new InputState;
+    gCurrent = s->previous_;
+    return s;
+  }();
+  return *idle;
+}
+
+// ---- Feeding -------------------------------------------------------------------------------
+
+void InputState::Queue(std::size_t sampleOffset, Event e) {
+  while (pending_.size() <= sampleOffset) pending_.emplace_back();
+  pending_[sampleOffset].push_back(std::move(e));
+}
+
+void InputState::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
+  Event e;
+  e.kind = EventKind::Touch;
+  e.id = fingerId;
+  e.phase = phase;
+  e.position = position;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedKey(std::string_view name, bool down) {
+  Event e;
+  e.kind = EventKind::Key;
+  e.name = Lower(name);
+  e.down = down;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedButton(std::string_view name, bool down) {
+  Event e;
+  e.kind = EventKind::Button;
+  e.name = Lower(name);
+  e.down = down;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedAxis(std::string_view name, float value) {
+  Event e;
+  e.kind = EventKind::Axis;
+  e.name = Lower(name);
+  e.value = std::isfinite(value) ? value : 0.0f;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedMouseMove(Vec2 position) {
+  Event e;
+  e.kind = EventKind::MouseMove;
+  e.position = position;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedMouseButton(int button, bool down) {
+  if (button < 0 || button > 2) return;
+  Event e;
+  e.kind = EventKind::MouseButton;
+  e.id = button;
+  e.down = down;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedScroll(Vec2 delta) {
+  Event e;
+  e.kind = EventKind::Scroll;
+  e.position = delta;
+  Queue(0, std::move(e));
+}
+
+void InputState::PressKey(std::string_view name) {
+  Event e;
+  e.kind = EventKind::Key;
+  e.name = Lower(name);
+  e.down = true;
+  Queue(0, e);
+  e.down = false;
+  Queue(1, e);
+}
+
+void InputState::PressButton(std::string_view name) {
+  Event e;
+  e.kind = EventKind::Button;
+  e.name = Lower(name);
+  e.down = true;
+  Queue(0, e);
+  e.down = false;
+  Queue(1, e);
+}
+
+int InputState::Tap(Vec2 position) {
+  std::vector<int> used;
+  for (const Touch& t : touches_) used.push_back(t.fingerId);
+  for (const auto& frame : pending_)
+    for (const Event& e : frame)
+      if (e.kind == EventKind::Touch) used.push_back(e.id);
+  int id = 0;
+  while (std::find(used.begin(), used.end(), id) != used.end()) ++id;
+  Event e;
+  e.kind = EventKind::Touch;
+  e.id = id;
+  e.position = position;
+  e.phase = TouchPhase::Began;
+  Queue(0, e);
+  e.phase = TouchPhase::Ended;
+  Queue(1, e);
+  return id;
+}
+
+void InputState::SetScreenSize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+}
+
+bool InputState::HasPendingEvents() const {
+  for (const auto& frame : pending_)
+    if (!frame.empty()) return true;
+  return false;
+}
+
+// ---- Sampling ------------------------------------------------------------------------------
+
+void InputState::Sample() {
+  for (auto& [name, s] : keys_) s.down = s.up = false;
+  for (auto& [name, s] : buttons_) s.down = s.up = false;
+  for (Switch& s : mouseButtons_) s.down = s.up = false;
+  scroll_ = {0, 0};
+  mousePrev_ = mouse_;
+
+  // Touches that ended last frame are gone; the rest rest unless an event says otherwise.
+  for (std::size_t i = touches_.size(); i-- > 0;)
+    if (Ends(touches_[i].phase)) touches_.erase(touches_.begin() + static_cast<std::ptrdiff_t>(i));
+  touchBeganNow_.assign(touches_.size(), false);
+  touchFed_.assign(touches_.size(), false);
+  for (Touch& t : touches_) t.deltaPosition = {0, 0};
+
+  std::vector<Event> events;
+  if (!pending_.empty()) {
+    events = std::move(pending_.front());
+    pending_.pop_front();
+  }
+  for (const Event& e : events) Apply(e);
+
+  for (std::size_t i = 0; i < touches_.size(); ++i)
+    if (!touchFed_[i]) touches_[i].phase = TouchPhase::Stationary;
+  mouseDelta_ = mouse_ - mousePrev_;
+
+  pointers_.clear();
+  for (const Touch& t : touches_) {
+    Pointer p;
+    p.id = t.fingerId;
+    p.position = t.position;
+    p.delta = t.deltaPosition;
+    p.began = t.phase == TouchPhase::Began;
+    p.ended = Ends(t.phase);
+    p.canceled = t.phase == TouchPhase::Canceled;
+    p.held = !p.ended;
+    pointers_.push_back(p);
+  }
+  const Switch& left = mouseButtons_[0];
+  if (left.held || left.down || left.up) {
+    Pointer p;
+    p.id = kMousePointer;
+    p.position = mouse_;
+    p.delta = mouseDelta_;
+    p.began = left.down;
+    p.ended = left.up;
+    p.held = left.held;
+    pointers_.push_back(p);
+  }
+}
+
+void InputState::Apply(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Touch:
+      ApplyTouch(e);
+      return;
+    case EventKind::Key:
+      keys_[e.name].Set(e.down);
+      RefreshButtons();
+      return;
+    case EventKind::Button:
+      buttonFed_[e.name] = e.down;
+      RefreshButtons();
+      return;
+    case EventKind::Axis:
+      axisFed_[e.name] = e.value;
+      return;
+    case EventKind::MouseMove:
+      mouse_ = e.position;
+      mouseSeen_ = true;
+      return;
+    case EventKind::MouseButton:
+      mouseButtons_[e.id].Set(e.down);
+      RefreshButtons();
+      return;
+    case EventKind::Scroll:
+      scroll_ += e.position;
+      return;
+  }
+}
+
+void InputState::ApplyTouch(const Event& e) {
+  for (std::size_t i = 0; i < touches_.size(); ++i) {
+    Touch& t = touches_[i];
+    if (t.fingerId != e.id || (Ends(t.phase) && touchFed_[i])) continue;
+    t.deltaPosition += e.position - t.position;
+    t.position = e.position;
+    // A touch that began in this frame is reported as began unless it also ended.
+    if (!(touchBeganNow_[i] && !Ends(e.phase))) t.phase = e.phase;
+    touchFed_[i] = true;
+    return;
+  }
+  Touch t;
+  t.fingerId = e.id;
+  t.position = e.position;
+  t.phase = e.phase;
+  touches_.push_back(t);
+  touchBeganNow_.push_back(e.phase == TouchPhase::Began);
+  touchFed_.push_back(true);
+}
+
+bool InputState::ButtonSource(const std::string& name) const {
+  if (auto f = buttonFed_.find(name); f != buttonFed_.end() && f->second) return true;
+  for (const ButtonMap& m : Buttons()) {
+    if (name != m.button) continue;
+    for (const char* k : m.keys)
+      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) return true;
+    if (m.mouseButton >= 0 && mouseButtons_[m.mouseButton].held) return true;
+  }
+  return false;
+}
+
+void InputState::RefreshButtons() {
+  for (const ButtonMap& m : Buttons()) buttons_[m.button].Set(ButtonSource(m.button));
+  for (const auto& [name, held] : buttonFed_) buttons_[name].Set(ButtonSource(name));
+}
+
+// ---- Queries -------------------------------------------------------------------------------
+
+bool InputState::Key(std::string_view name) const {
+  auto it = keys_.find(Lower(name));
+  return it != keys_.end() && it->second.held;
+}
+bool InputState::KeyDown(std::string_view name) const {
+  auto it = keys_.find(Lower(name));
+  return it != keys_.end() && it->second.down;
+}
+bool InputState::KeyUp(std::string_view name) const {
+  auto it = keys_.find(Lower(name));
+  return it != keys_.end() && it->second.up;
+}
+bool InputState::Button(std::string_view name) const {
+  auto it = buttons_.find(Lower(name));
+  return it != buttons_.end() && it->second.held;
+}
+bool InputState::ButtonDown(std::string_view name) const {
+  auto it = buttons_.find(Lower(name));
+  return it != buttons_.end() && it->second.down;
+}
+bool InputState::ButtonUp(std::string_view name) const {
+  auto it = buttons_.find(Lower(name));
+  return it != buttons_.end() && it->second.up;
+}
+
+float InputState::KeyAxis(const std::string& name) const {
+  for (const AxisMap& m : KeyAxes()) {
+    if (name != m.axis) continue;
+    float v = 0;
+    for (const char* k : m.negative)
+      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) v -= 1;
+    for (const char* k : m.positive)
+      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) v += 1;
+    return std::clamp(v, -1.0f, 1.0f);
+  }
+  return 0;
+}
+
+float InputState::Axis(std::string_view name) const {
+  const std::string n = Lower(name);
+  if (auto f = axisFed_.find(n); f != axisFed_.end() && f->second != 0) return f->second;
+  if (n == "mouse x") return mouseDelta_.x * 0.1f;
+  if (n == "mouse y") return mouseDelta_.y * 0.1f;
+  if (n == "mouse scrollwheel") return scroll_.y * 0.1f;
+  return KeyAxis(n);
+}
+
+bool InputState::MouseButton(int b) const { return b >= 0 && b <= 2 && mouseButtons_[b].held; }
+bool InputState::MouseButtonDown(int b) const { return b >= 0 && b <= 2 && mouseButtons_[b].down; }
+bool InputState::MouseButtonUp(int b) const { return b >= 0 && b <= 2 && mouseButtons_[b].up; }
+
+bool InputState::AnyHeld() const {
+  for (const auto& [n, s] : keys_)
+    if (s.held) return true;
+  for (const auto& [n, s] : buttons_)
+    if (s.held) return true;
+  for (const Switch& s : mouseButtons_)
+    if (s.held) return true;
+  return false;
+}
+
+}  // namespace rw

@@ -1,0 +1,134 @@
+#pragma once
+// The input of one run: what the front end or the drive language fed, turned into a
+// per-frame state at each sample (frame step 2). Feeding never changes the state of the
+// frame under way; each event takes effect at the next sample, in the order fed.
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Input.h"
+
+namespace rw {
+
+class InputState {
+ public:
+  // Becomes the state that Input, Screen, Cursor and Device read; the one before returns when
+  // this one is destroyed.
+  InputState();
+  ~InputState();
+  InputState(const InputState&) = delete;
+  InputState& operator=(const InputState&) = delete;
+  // The current state, or an idle one (no touches, 1280 x 720) when none exists.
+  static InputState& Current();
+
+  // ---- Feeding ---------------------------------------------------------------------------
+  // A touch event in touch space; an id not on the screen starts a new touch.
+  void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
+  void FeedKey(std::string_view name, bool down);
+  // A named button held or released directly (an on-screen control, the drive language).
+  void FeedButton(std::string_view name, bool down);
+  // A named axis value that holds until fed again; 0 hands the axis back to its keys.
+  void FeedAxis(std::string_view name, float value);
+  void FeedMouseMove(Vec2 position);
+  void FeedMouseButton(int button, bool down);
+  void FeedScroll(Vec2 delta);
+  // Down at the next sample and up at the one after, so it is held for exactly one frame.
+  void PressKey(std::string_view name);
+  void PressButton(std::string_view name);
+  // A touch that begins at the next sample and ends, where it began, at the one after.
+  // Returns its finger id.
+  int Tap(Vec2 position);
+  // Take effect at once: the screen size is the window's, not an event.
+  void SetScreenSize(int width, int height);
+  void SetMobile(bool mobile) { mobile_ = mobile; }
+  // Whether events wait for a sample (the drive language waits for none before `frames`).
+  bool HasPendingEvents() const;
+
+  // ---- Sampling --------------------------------------------------------------------------
+  void Sample();
+
+  // ---- The frame's state -----------------------------------------------------------------
+  const std::vector<Touch>& Touches() const { return touches_; }
+  bool Key(std::string_view name) const;
+  bool KeyDown(std::string_view name) const;
+  bool KeyUp(std::string_view name) const;
+  bool Button(std::string_view name) const;
+  bool ButtonDown(std::string_view name) const;
+  bool ButtonUp(std::string_view name) const;
+  float Axis(std::string_view name) const;
+  Vec2 MousePosition() const { return mouse_; }
+  // Whether the mouse was ever moved (headless runs and phones have none).
+  bool MouseSeen() const { return mouseSeen_; }
+  Vec2 MouseDelta() const { return mouseDelta_; }
+  Vec2 ScrollDelta() const { return scroll_; }
+  bool MouseButton(int b) const;
+  bool MouseButtonDown(int b) const;
+  bool MouseButtonUp(int b) const;
+  bool AnyHeld() const;
+  int ScreenWidth() const { return width_; }
+  int ScreenHeight() const { return height_; }
+  bool Mobile() const { return mobile_; }
+  bool cursorLocked = false;
+  bool cursorVisible = true;
+
+  // A press, by touch or the left mouse button, seen this frame: each touch is one (its
+  // finger id), the mouse is kMousePointer while its left button is down, going down or up.
+  static constexpr int kMousePointer = -1;
+  struct Pointer {
+    int id = 0;
+    Vec2 position{0, 0};  // touch space
+    Vec2 delta{0, 0};
+    bool began = false;
+    bool ended = false;  // lifted or canceled in this frame
+    bool canceled = false;
+    bool held = false;   // down now (began counts, ended does not)
+  };
+  const std::vector<Pointer>& Pointers() const { return pointers_; }
+
+ private:
+  struct Switch {
+    bool held = false, down = false, up = false;
+    void Set(bool now) {
+      if (now && !held) down = true;
+      if (!now && held) up = true;
+      held = now;
+    }
+  };
+  enum class EventKind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll };
+  struct Event {
+    EventKind kind = EventKind::Touch;
+    std::string name;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position{0, 0};
+    float value = 0;
+    bool down = false;
+  };
+  void Queue(std::size_t sampleOffset, Event e);
+  void Apply(const Event& e);
+  void ApplyTouch(const Event& e);
+  void RefreshButtons();
+  bool ButtonSource(const std::string& name) const;
+  float KeyAxis(const std::string& name) const;
+
+  std::deque<std::vector<Event>> pending_;
+  std::vector<Touch> touches_;
+  std::vector<bool> touchBeganNow_;
+  std::vector<bool> touchFed_;
+  std::map<std::string, Switch, std::less<>> keys_;
+  std::map<std::string, Switch, std::less<>> buttons_;
+  std::map<std::string, bool, std::less<>> buttonFed_;
+  std::map<std::string, float, std::less<>> axisFed_;
+  Switch mouseButtons_[3];
+  Vec2 mouse_{0, 0}, mousePrev_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
+  std::vector<Pointer> pointers_;
+  int width_ = 1280;
+  int height_ = 720;
+  bool mobile_ = false;
+  bool mouseSeen_ = false;
+  InputState* previous_ = nullptr;
+};
+
+}  // namespace rw

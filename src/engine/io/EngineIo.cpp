@@ -1,0 +1,58 @@
+#include "engine/io/EngineIo.h"
+
+#include "engine/io/AssetFiles.h"
+#include "platform/Animation.h"
+#include "platform/Objects.h"
+
+namespace rw {
+
+namespace {
+EngineIo* gCurrent = nullptr;
+}
+
+EngineIo::EngineIo(World& world) : world_(world), previous_(gCurrent) {
+  if (!world.Options().assetsDir.empty()) AssetFiles::SetDir(world.Options().assetsDir);
+  world_.AddSystem(this);
+  gCurrent = this;
+}
+
+EngineIo::~EngineIo() {
+  world_.RemoveSystem(this);
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+EngineIo* EngineIo::Current() { return gCurrent; }
+
+void EngineIo::OnSceneLoaded() {
+  ui_.Reset();
+  taps_.Reset();
+  audio_.OnSceneLoaded();
+}
+
+void EngineIo::SampleInput() { input_.Sample(); }
+
+void EngineIo::PointerEvents() {
+  ui_.Step(input_);
+  taps_.Step(input_);
+}
+
+void EngineIo::BeginGui() { gui_.Begin(input_); }
+
+void EngineIo::EndGui() { gui_.End(); }
+
+void EngineIo::Render() {
+  const auto scaled = static_cast<float>(world_.Time().delta);
+  const double unscaled = world_.Time().unscaledDelta;
+  for (Component* c : AllComponents(false)) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* a = dynamic_cast<Animation*>(c))
+      world_.Guard(*a, "Sample", [&] { a->Sample(scaled); });
+    else if (auto* m = dynamic_cast<Animator*>(c))
+      world_.Guard(*m, "Sample", [&] { m->Sample(scaled); });
+  }
+  ui_.Layout(static_cast<float>(unscaled));
+  audio_.Advance(unscaled);
+  if (collectRenderData) frame_.Collect(gui_.LastPass());
+}
+
+}  // namespace rw

@@ -1,0 +1,53 @@
+#pragma once
+// The engine's input, user interface, GUI, animation, audio and render-data systems for one
+// world. Create one right after the world and keep it as long as the world runs frames:
+//   World world(options);
+//   EngineIo io(world);   // adds itself to the world's systems; removes itself when destroyed
+// The front end feeds io.Input() before each frame and, after it, draws io.Frame() and plays
+// io.Audio().Voices().
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "engine/input/TapRouter.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/ui/GuiSystem.h"
+#include "engine/ui/UiPointer.h"
+
+namespace rw {
+
+class EngineIo final : public EngineSystem {
+ public:
+  explicit EngineIo(World& world);
+  ~EngineIo() override;
+  EngineIo(const EngineIo&) = delete;
+  EngineIo& operator=(const EngineIo&) = delete;
+  // The newest live one, or nullptr (the drive language's commands use it).
+  static EngineIo* Current();
+
+  InputState& Input() { return input_; }
+  GuiSystem& Gui() { return gui_; }
+  AudioSystem& Audio() { return audio_; }
+  // The render data of the last finished frame.
+  const RenderFrame& Frame() const { return frame_; }
+  // Headless runs that never draw may skip collecting render data.
+  bool collectRenderData = true;
+
+  void OnSceneLoaded() override;
+  void SampleInput() override;
+  void PointerEvents() override;
+  void BeginGui() override;
+  void EndGui() override;
+  void Render() override;
+
+ private:
+  World& world_;
+  InputState input_;
+  GuiSystem gui_;
+  AudioSystem audio_;
+  UiPointer ui_;
+  TapRouter taps_;
+  RenderFrame frame_;
+  EngineIo* previous_ = nullptr;
+};
+
+}  // namespace rw

@@ -1,0 +1,195 @@
+#include "engine/io/RegisterIoTypes.h"
+
+#include "engine/render/RenderAssets.h"
+#include "engine/ui/UiArgField.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/Gui.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+namespace rw {
+
+std::unique_ptr<Asset> MakeAudioClip(std::string_view name);
+
+namespace {
+
+void RegisterEnums(Registry& r) {
+  r.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
+                                       {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
+                                       {"LowerRight", 8}});
+  r.AddEnum<FontStyle>("FontStyle", {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}});
+  r.AddEnum<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
+  r.AddEnum<FillMethod>("FillMethod",
+                        {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
+  r.AddEnum<SliderDirection>("SliderDirection",
+                             {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+  r.AddEnum<ScrollbarDirection>("ScrollbarDirection",
+                                {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+  r.AddEnum<MovementType>("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
+  r.AddEnum<MeshPrimitive>("MeshPrimitive", {{"None", 0}, {"Box", 1}, {"Cube", 1}, {"Sphere", 2}, {"Capsule", 3},
+                                             {"Cylinder", 4}, {"Plane", 5}, {"Quad", 6}});
+  r.AddEnum<LightType>("LightType", {{"Directional", 0}, {"Point", 1}, {"Spot", 2}});
+  r.AddEnum<CameraClear>("CameraClear", {{"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3}});
+  r.AddEnum<AnimProperty>("AnimProperty", {{"Position", 0}, {"Rotation", 1}, {"Scale", 2}});
+  r.AddEnum<WrapMode>("WrapMode", {{"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 3}, {"ClampForever", 4}});
+  r.AddEnum<AnimParamType>("AnimParamType", {{"Int", 0}, {"Float", 1}, {"Bool", 2}, {"Trigger", 3}});
+  r.AddEnum<AnimCondition>("AnimCondition",
+                           {{"Equals", 0}, {"NotEqual", 1}, {"Greater", 2}, {"Less", 3}, {"If", 4}, {"IfNot", 5}});
+}
+
+void RegisterUi(Registry& r) {
+  r.AddRecord<UiCall>("UiCall")
+      .Field("target", &UiCall::target)
+      .Field("type", &UiCall::type)
+      .Field("op", &UiCall::op)
+      .Field("arg", &UiCall::arg);
+  r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  r.Add<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta)
+      .Field("pivot", &RectTransform::pivot);
+  r.Add<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget).Info().create =
+      nullptr;
+  r.Add<Text, Graphic>("Text")
+      .Field("text", &Text::text)
+      .Field("font", &Text::font)
+      .Field("fontSize", &Text::fontSize)
+      .Field("fontStyle", &Text::fontStyle)
+      .Field("alignment", &Text::alignment)
+      .Field("lineSpacing", &Text::lineSpacing);
+  Image::Register(r);
+  r.Add<Selectable>("Selectable")
+      .Field("interactable", &Selectable::interactable)
+      .Field("targetGraphic", &Selectable::targetGraphic)
+      .Field("normalColor", &Selectable::normalColor)
+      .Field("highlightedColor", &Selectable::highlightedColor)
+      .Field("pressedColor", &Selectable::pressedColor)
+      .Field("disabledColor", &Selectable::disabledColor)
+      .Info()
+      .create = nullptr;
+  r.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick);
+  Slider::Register(r);
+  Scrollbar::Register(r);
+  r.Add<ScrollView>("ScrollView")
+      .Field("content", &ScrollView::content)
+      .Field("viewport", &ScrollView::viewport)
+      .Field("horizontal", &ScrollView::horizontal)
+      .Field("vertical", &ScrollView::vertical)
+      .Field("movementType", &ScrollView::movementType)
+      .Field("elasticity", &ScrollView::elasticity)
+      .Field("inertia", &ScrollView::inertia)
+      .Field("decelerationRate", &ScrollView::decelerationRate)
+      .Field("scrollSensitivity", &ScrollView::scrollSensitivity)
+      .Field("horizontalScrollbar", &ScrollView::horizontalScrollbar)
+      .Field("verticalScrollbar", &ScrollView::verticalScrollbar)
+      .Field("onValueChanged", &ScrollView::onValueChanged)
+      .Field("onContentDrag", &ScrollView::onContentDrag);
+  r.AddRecord<GuiStyleState>("GUIStyleState")
+      .Field("textColor", &GuiStyleState::textColor)
+      .Field("background", &GuiStyleState::background);
+  r.AddRecord<GuiStyle>("GUIStyle")
+      .Field("normal", &GuiStyle::normal)
+      .Field("hover", &GuiStyle::hover)
+      .Field("active", &GuiStyle::active)
+      .Field("alignment", &GuiStyle::alignment)
+      .Field("fontSize", &GuiStyle::fontSize)
+      .Field("fontStyle", &GuiStyle::fontStyle)
+      .Field("font", &GuiStyle::font)
+      .Field("wordWrap", &GuiStyle::wordWrap);
+}
+
+void RegisterAudio(Registry& r) {
+  r.Add<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("pitch", &AudioSource::pitch)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnStart", &AudioSource::playOnStart)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("mute", &AudioSource::mute)
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop)
+      .Op("Pause", &AudioSource::Pause)
+      .Op("UnPause", &AudioSource::UnPause);
+}
+
+void RegisterAnimation(Registry& r) {
+  r.AddRecord<AnimKey>("AnimKey").Field("time", &AnimKey::time).Field("value", &AnimKey::value);
+  r.AddRecord<AnimCurve>("AnimCurve")
+      .Field("path", &AnimCurve::path)
+      .Field("property", &AnimCurve::property)
+      .Field("keys", &AnimCurve::keys);
+  r.AddRecord<AnimClip>("AnimClip")
+      .Field("name", &AnimClip::name)
+      .Field("length", &AnimClip::length)
+      .Field("wrapMode", &AnimClip::wrapMode)
+      .Field("curves", &AnimClip::curves);
+  r.Add<Animation>("Animation")
+      .Field("clip", &Animation::clip)
+      .Field("clips", &Animation::clips)
+      .Field("playAutomatically", &Animation::playAutomatically)
+      .Field("wrapMode", &Animation::wrapMode);
+  r.AddRecord<AnimParam>("AnimParam")
+      .Field("name", &AnimParam::name)
+      .Field("type", &AnimParam::type)
+      .Field("value", &AnimParam::value);
+  r.AddRecord<AnimStateDef>("AnimState")
+      .Field("name", &AnimStateDef::name)
+      .Field("clip", &AnimStateDef::clip)
+      .Field("speed", &AnimStateDef::speed);
+  r.AddRecord<AnimTransition>("AnimTransition")
+      .Field("from", &AnimTransition::from)
+      .Field("to", &AnimTransition::to)
+      .Field("parameter", &AnimTransition::parameter)
+      .Field("condition", &AnimTransition::condition)
+      .Field("threshold", &AnimTransition::threshold)
+      .Field("duration", &AnimTransition::duration);
+  r.Add<Animator>("Animator")
+      .Field("parameters", &Animator::parameters)
+      .Field("states", &Animator::states)
+      .Field("transitions", &Animator::transitions)
+      .Field("clips", &Animator::clips)
+      .Field("defaultState", &Animator::defaultState)
+      .Field("speed", &Animator::speed);
+}
+
+void RegisterRender(Registry& r) {
+  r.Add<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClipPlane", &Camera::nearClipPlane)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .Field("depth", &Camera::depth)
+      .Field("clearFlags", &Camera::clearFlags)
+      .Field("backgroundColor", &Camera::backgroundColor)
+      .Field("orthographic", &Camera::orthographic)
+      .Field("orthographicSize", &Camera::orthographicSize)
+      .Field("viewport", &Camera::viewport)
+      .Field("control", &Camera::control);
+  r.Add<Light>("Light")
+      .Field("type", &Light::type)
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("range", &Light::range)
+      .Field("spotAngle", &Light::spotAngle);
+  r.Add<Renderer>("Renderer")
+      .Field("mesh", &Renderer::mesh)
+      .Field("material", &Renderer::material)
+      .Field("castShadows", &Renderer::castShadows);
+}
+
+}  // namespace
+
+void RegisterIoTypes(Registry& r) {
+  RenderAssets::Install();
+  AssetLibrary::SetLenient(AudioClip::kAssetKind, &MakeAudioClip);
+  RegisterEnums(r);
+  RegisterUi(r);
+  RegisterAudio(r);
+  RegisterAnimation(r);
+  RegisterRender(r);
+}
+
+}  // namespace rw

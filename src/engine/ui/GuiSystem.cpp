@@ -1,0 +1,116 @@
+#include "engine/ui/GuiSystem.h"
+
+namespace rw {
+
+namespace {
+GuiSystem* gCurrent = nullptr;
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+}  // namespace
+
+GuiSystem::GuiSystem() : previous_(gCurrent) { gCurrent = this; }
+
+GuiSystem::~GuiSystem() {
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+GuiSystem* GuiSystem::Current() { return gCurrent; }
+
+void GuiSystem::QueueClick(Vec2 guiPoint) {
+  queued_ = true;
+  queuedAt_ = guiPoint;
+}
+
+void GuiSystem::Begin(const InputState& input) {
+  inPass_ = true;
+  current_.clear();
+  skin = &Gui::DefaultSkin();
+  tint = {1, 1, 1, 1};
+  enabled = true;
+  consumed_ = false;
+  released_ = false;
+  endedNow_ = false;
+  held_ = false;
+  havePointer_ = false;
+  const float h = static_cast<float>(input.ScreenHeight());
+  // The GUI follows one pointer: the first touch, else the mouse.
+  const auto& pointers = input.Pointers();
+  if (!pointers.empty()) {
+    const InputState::Pointer& p = pointers.front();
+    havePointer_ = true;
+    pointer_ = {p.position.x, h - p.position.y};
+    if (p.began) {
+      pressActive_ = true;
+      pressStart_ = pointer_;
+    }
+    held_ = p.held;
+    released_ = p.ended && !p.canceled && pressActive_;
+    endedNow_ = p.ended;
+  } else {
+    pressActive_ = false;
+    if (input.MouseSeen()) {
+      havePointer_ = true;
+      pointer_ = {input.MousePosition().x, h - input.MousePosition().y};
+    }
+  }
+  if (queued_) {
+    queued_ = false;
+    havePointer_ = true;
+    pointer_ = pressStart_ = queuedAt_;
+    pressActive_ = true;
+    released_ = true;
+    endedNow_ = true;
+    held_ = false;
+  }
+}
+
+void GuiSystem::End() {
+  if (endedNow_) pressActive_ = false;
+  inPass_ = false;
+  last_ = std::move(current_);
+  current_.clear();
+}
+
+const GuiDraw* GuiSystem::FindButton(std::string_view label) const {
+  for (const GuiDraw& d : last_)
+    if (d.kind == GuiDrawKind::Button && d.text == label) return &d;
+  return nullptr;
+}
+
+bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture) {
+  if (!inPass_) return false;
+  GuiDraw d;
+  d.kind = kind;
+  d.rect = r;
+  d.text = std::string(text);
+  d.tint = tint;
+  d.enabled = enabled;
+  GuiSkin& s = skin ? *skin : Gui::DefaultSkin();
+  if (style)
+    d.style = *style;
+  else if (kind == GuiDrawKind::Box)
+    d.style = s.box;
+  else if (kind == GuiDrawKind::Button)
+    d.style = s.button;
+  else
+    d.style = s.label;
+  d.font = d.style.font.IsAlive() ? d.style.font : s.font;
+  d.fontSize = d.style.fontSize > 0 ? d.style.fontSize : s.fontSize;
+  const bool inside = havePointer_ && r.Contains(pointer_);
+  if (kind == GuiDrawKind::Button) {
+    d.hover = inside;
+    d.pressed = enabled && held_ && pressActive_ && inside && r.Contains(pressStart_);
+    d.clicked = enabled && !consumed_ && released_ && inside && r.Contains(pressStart_);
+    if (d.clicked) consumed_ = true;
+  }
+  const GuiStyleState& state = d.pressed || d.clicked ? d.style.active : d.hover ? d.style.hover : d.style.normal;
+  Color text_ = state.textColor;
+  if (!enabled) text_.a *= 0.5f;
+  d.textColor = Times(text_, tint);
+  d.background = kind == GuiDrawKind::Texture && texture ? *texture : state.background;
+  const bool clicked = d.clicked;
+  current_.push_back(std::move(d));
+  return clicked;
+}
+
+}  // namespace rw

@@ -1,0 +1,187 @@
+#pragma once
+// Animation of transforms by keyframed clips, in two kinds: the legacy component (clips by
+// name, play, cross-fade, queue) and a small state machine driven by parameters. Clips live in
+// the component's scene data; poses are sampled once a frame, after the GUI pass, in scaled
+// time (a time scale of 0 holds every animation).
+//
+//   "clips": [ { "name": "Run", "wrapMode": "Loop", "curves": [
+//       { "path": "Legs/Left", "property": "Rotation",
+//         "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [30, 0, 0] } ] } ] } ]
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace rw {
+
+class Registry;
+
+struct AnimKey {
+  float time = 0;
+  Vec3 value{0, 0, 0};
+};
+
+// What a curve moves: local position, local rotation (Euler degrees) or local scale.
+enum class AnimProperty { Position, Rotation, Scale };
+
+struct AnimCurve {
+  std::string path;  // a child by name or path ("Arm/Hand"); "" is the animated object
+  AnimProperty property = AnimProperty::Position;
+  List<AnimKey> keys;  // in time order; values between keys are linear
+};
+
+// Default takes the component's wrap mode; Once stops at the end, ClampForever holds the last
+// pose and keeps playing.
+enum class WrapMode { Default, Once, Loop, PingPong, ClampForever };
+
+struct AnimClip {
+  std::string name;
+  float length = 0;  // 0: the time of the last key
+  WrapMode wrapMode = WrapMode::Default;
+  List<AnimCurve> curves;
+};
+
+class AnimationState {
+ public:
+  const std::string& Name() const { return name_; }
+  float length = 0;
+  float time = 0;   // seconds since it started, not wrapped
+  float speed = 1;  // the playback speed of this state
+  float weight = 0;
+  WrapMode wrapMode = WrapMode::Once;
+  bool IsPlaying() const { return enabled_; }
+  // Time over length, wrapped as the state plays.
+  float NormalizedTime() const;
+
+ private:
+  friend class Animation;
+  friend class AnimSampler;
+  std::string name_;
+  int clip_ = -1;  // index into the component's clips
+  bool enabled_ = false;
+  float targetWeight_ = 0;
+  float fadeRate_ = 0;  // weight per second towards the target; 0: none
+  bool stopWhenFaded_ = false;
+};
+
+enum class QueueMode { CompleteOthers, PlayNow };
+
+// The legacy kind: clips by name, played, cross-faded and queued on the object's children.
+class Animation : public Behaviour {
+ public:
+  std::string clip;  // the default clip
+  List<AnimClip> clips;
+  bool playAutomatically = true;  // the default clip starts when the component is enabled
+  WrapMode wrapMode = WrapMode::Default;
+
+  // Plays the clip at full weight and stops the others (and the queue); a clip already
+  // playing goes on from where it is. False, with a diagnostic, for an unknown name.
+  bool Play();
+  bool Play(std::string_view name);
+  // Fades the clip in and every other clip out over the time, then stops them. A clip that
+  // was not playing starts from its beginning.
+  void CrossFade(std::string_view name, float fadeLength = 0.3f);
+  // Starts the clip when every clip playing now has completed (reached its length once), or
+  // at once when nothing plays or the mode is PlayNow.
+  void PlayQueued(std::string_view name, QueueMode mode = QueueMode::CompleteOthers);
+  void Stop();
+  void Stop(std::string_view name);
+  bool IsPlaying() const;
+  bool IsPlaying(std::string_view name) const;
+  // The state of a clip, or nullptr for an unknown name.
+  AnimationState* State(std::string_view name);
+  // The same; throws EngineError for an unknown name.
+  AnimationState& operator[](std::string_view name);
+  const std::vector<AnimationState>& States() const { return states_; }
+  // The first playing clip with the most weight, or "".
+  std::string Playing() const;
+
+  // Moves the states on by seconds of scaled time and poses the transforms. Called by the
+  // engine once a frame.
+  void Sample(float seconds);
+
+  void OnEnable() override;
+
+ private:
+  void SyncStates();
+  AnimationState* Find(std::string_view name, bool diagnose);
+  void StartState(AnimationState& s);
+  std::vector<AnimationState> states_;
+  std::vector<std::string> queue_;
+  std::map<std::string, Ref<Transform>, std::less<>> bindings_;
+};
+
+enum class AnimParamType { Int, Float, Bool, Trigger };
+
+struct AnimParam {
+  std::string name;
+  AnimParamType type = AnimParamType::Int;
+  float value = 0;  // the current value (ints and bools as numbers)
+};
+
+struct AnimStateDef {
+  std::string name;
+  std::string clip;  // a clip of the animator's clips, or "" for a state that poses nothing
+  float speed = 1;
+};
+
+enum class AnimCondition { Equals, NotEqual, Greater, Less, If, IfNot };
+
+// From a state (or from any state when "from" is "" or "Any") to another when the parameter
+// meets the condition; a trigger is used up by the transition it fires.
+struct AnimTransition {
+  std::string from;
+  std::string to;
+  std::string parameter;
+  AnimCondition condition = AnimCondition::Equals;
+  float threshold = 0;
+  float duration = 0.25f;  // cross-fade seconds
+};
+
+// The state-machine kind, reduced: parameters by name, states playing one clip each, and
+// transitions on parameter conditions, checked once a frame in list order.
+class Animator : public Behaviour {
+ public:
+  List<AnimParam> parameters;
+  List<AnimStateDef> states;
+  List<AnimTransition> transitions;
+  List<AnimClip> clips;
+  std::string defaultState;  // "": the first state
+  float speed = 1;
+
+  // Unknown parameters are a diagnostic; they read as 0 and ignore writes.
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  // Jumps to a state now, from its beginning.
+  void Play(std::string_view state);
+  const std::string& CurrentState() const;
+  float StateTime() const { return time_; }
+
+  void Sample(float seconds);
+  void OnEnable() override;
+
+ private:
+  AnimParam* Param(std::string_view name, const char* use) const;
+  bool Holds(const AnimTransition& t) const;
+  int StateIndex(std::string_view name) const;
+  void Enter(int state, float fade);
+  int current_ = -1;
+  int previous_ = -1;
+  float time_ = 0;
+  float previousTime_ = 0;
+  float fade_ = 1;      // weight of the current state
+  float fadeRate_ = 0;  // per second
+  std::map<std::string, Ref<Transform>, std::less<>> bindings_;
+};
+
+}  // namespace rw
