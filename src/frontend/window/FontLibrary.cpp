@@ -8,6 +8,7 @@
 
 #include "frontend/window/FontAtlas.h"
 #include "frontend/window/FontFace.h"
+#include "platform/Log.h"
 
 namespace rw {
 
@@ -70,6 +71,32 @@ FontAtlas& FontLibrary::Atlas(std::string_view family, bool bold, int pixelSize)
   auto key = std::make_tuple(static_cast<const FontFace*>(&face), pixelSize);
   auto& slot = atlases_[key];
   if (!slot) slot = std::make_unique<FontAtlas>(face, pixelSize);
+  return *slot;
+}
+
+}  // namespace rw
+
+namespace rw {
+
+FontAtlas& FontLibrary::AtlasFor(std::string_view name, const std::string& file, bool bold, int pixelSize) {
+  if (file.empty()) return Atlas(name, bold, pixelSize);
+  auto it = ownFiles_.find(file);
+  if (it == ownFiles_.end()) {
+    FontFace* face = nullptr;
+    try {
+      auto& slot = faces_[file];
+      if (!slot) slot = std::make_unique<FontFace>(file);
+      face = slot.get();
+    } catch (const std::exception& e) {
+      faces_.erase(file);
+      Log::Diagnostic(std::string(e.what()) + "; font " + std::string(name) + " is drawn with DejaVu");
+    }
+    it = ownFiles_.emplace(file, face).first;
+  }
+  if (!it->second) return Atlas(name, bold, pixelSize);
+  pixelSize = std::clamp(pixelSize, 1, 256);
+  auto& slot = atlases_[std::make_tuple(static_cast<const FontFace*>(it->second), pixelSize)];
+  if (!slot) slot = std::make_unique<FontAtlas>(*it->second, pixelSize);
   return *slot;
 }
 

@@ -24,6 +24,8 @@ class FontLibrary {
   // Sizes are clamped to 1..256 pixels. Needs a current GL context.
   FontAtlas& Atlas(std::string_view family, bool bold, int pixelSize);
   FontFace& Face(std::string_view family, bool bold);
+  // A font asset: its own file when it has one that reads, else the DejaVu face for its name.
+  FontAtlas& AtlasFor(std::string_view name, const std::string& file, bool bold, int pixelSize);
   // The file fontconfig picks for a DejaVu family and weight, or "" when there is none.
   static std::string FindFile(std::string_view dejaVuFamily, bool bold);
   // The DejaVu family a requested family name falls back to.
@@ -32,6 +34,7 @@ class FontLibrary {
  private:
   std::map<std::string, std::unique_ptr<FontFace>> faces_;  // by file
   std::map<std::tuple<std::string, bool>, FontFace*> chosen_;
+  std::map<std::string, FontFace*> ownFiles_;  // nullptr when the file did not read
   std::map<std::tuple<const FontFace*, int>, std::unique_ptr<FontAtlas>> atlases_;
 };
 

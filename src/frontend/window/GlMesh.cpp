@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Render.h"
+
 namespace rw {
 namespace {
 

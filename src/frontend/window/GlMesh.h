@@ -6,9 +6,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Render.h"
-
 namespace rw {
+
+struct MeshData;
 
 struct MeshInstance {
   glm::mat4 model;

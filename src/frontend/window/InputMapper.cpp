@@ -71,10 +71,16 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
         mouse_ = ToTouchSpace(e.button.x, e.button.y);
         input.FeedMouseMove(mouse_);
       }
-      input.FeedMouseButton(button, down);
-      if (button == 0 && down != mouseHeld_) {
+      if (button != 0) {
+        input.FeedMouseButton(button, down);
+        return Action::None;
+      }
+      // The left button is the finger. Fed as a mouse button too it would make a second
+      // pointer, and every button and tap under it would fire twice; "Fire1" follows it.
+      if (down != mouseHeld_) {
         mouseHeld_ = down;
         input.FeedTouch(kMouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, mouse_);
+        input.FeedButton("Fire1", down);
       }
       return Action::None;
     }
@@ -109,7 +115,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
 
 void InputMapper::ReleaseAll(InputState& input) {
   if (mouseHeld_) {
-    input.FeedMouseButton(0, false);
+    input.FeedButton("Fire1", false);
     input.FeedTouch(kMouseFinger, TouchPhase::Canceled, mouse_);
     mouseHeld_ = false;
   }

@@ -1,8 +1,10 @@
 #pragma once
-// Turns SDL events into the engine's input: keys by their SDL names, the mouse (which is
-// also one finger, id 0, so that touch controls work with it), real touches (ids from 1),
-// the wheel, and the screen size. The named buttons and axes come from these in the engine.
-// The keys the front end keeps for itself are reported as actions and also fed as keys.
+// Turns SDL events into the engine's input: keys by their SDL names, the mouse position, the
+// left button as one finger (id 0, so that touch controls, buttons and taps work with it)
+// and as "Fire1", the right and middle buttons, real touches (ids from 1) and the wheel. The
+// engine makes the named buttons and axes from these. The keys the front end keeps for
+// itself (F1 stats, F3 debug view, F11 or Alt+Enter fullscreen, F12 screenshot) are
+// reported as actions and also fed as keys.
 #include <SDL.h>
 
 #include <map>

@@ -6,6 +6,9 @@
 #include "frontend/window/FontAtlas.h"
 
 namespace rw {
+namespace {
+constexpr float kSlant = 0.2f;
+}  // namespace
 
 std::vector<std::uint32_t> TextLayout::Decode(std::string_view s) {
   std::vector<std::uint32_t> out;
@@ -13,7 +16,7 @@ std::vector<std::uint32_t> TextLayout::Decode(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     auto c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0)) {
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
       out.push_back(0xFFFD);
       ++i;
       continue;
@@ -117,7 +120,12 @@ void TextLayout::Draw(Batch2D& batch, const FontAtlas& atlas, std::string_view t
     for (std::size_t i = line.begin; i < line.end; ++i) {
       const FontAtlas::Glyph& g = atlas.Find(cps[i]);
       if (g.x1 > g.x0) {
-        batch.Quad({penX + g.x0, penY + g.y0, g.x1 - g.x0, g.y1 - g.y0}, {g.u0, g.v0, g.u1 - g.u0, g.v1 - g.v0}, color);
+        float x0 = penX + g.x0, x1 = penX + g.x1, y0 = penY + g.y0, y1 = penY + g.y1;
+        // Slant about the baseline: tops lean right.
+        float top = options.italic ? -g.y0 * kSlant : 0, bottom = options.italic ? -g.y1 * kSlant : 0;
+        const glm::vec2 corners[4] = {{x0 + top, y0}, {x1 + top, y0}, {x1 + bottom, y1}, {x0 + bottom, y1}};
+        const glm::vec2 uvs[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+        batch.Quad(corners, uvs, color);
       }
       penX += g.advance;
       if (i + 1 < line.end) penX += atlas.Kerning(cps[i], cps[i + 1]);

@@ -20,6 +20,7 @@ class TextLayout {
     Anchor anchor = UpperLeft;
     bool wrap = true;
     float lineSpacing = 1;
+    bool italic = false;  // slanted glyphs: the DejaVu core faces have no italic
   };
 
   // UTF-8 to code points; bad bytes become U+FFFD (drawn as '?').

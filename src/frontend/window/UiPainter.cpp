@@ -1,0 +1,217 @@
+#include "frontend/window/UiPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "frontend/window/Batch2D.h"
+#include "frontend/window/FontAtlas.h"
+#include "frontend/window/FontLibrary.h"
+#include "frontend/window/FrameStats.h"
+#include "frontend/window/TextLayout.h"
+#include "engine/ui/UiTree.h"
+#include "frontend/window/TextureCache.h"
+#include "platform/Objects.h"
+
+namespace rw {
+namespace {
+
+Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+  if (!a) return b;
+  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+  float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// A point on the rectangle's border seen from c in direction angle (radians, y down).
+glm::vec2 BorderPoint(const Rect& r, glm::vec2 c, float angle) {
+  glm::vec2 d{std::cos(angle), std::sin(angle)};
+  float t = 1e30f;
+  if (d.x > 1e-6f) t = std::min(t, (r.x + r.width - c.x) / d.x);
+  if (d.x < -1e-6f) t = std::min(t, (r.x - c.x) / d.x);
+  if (d.y > 1e-6f) t = std::min(t, (r.y + r.height - c.y) / d.y);
+  if (d.y < -1e-6f) t = std::min(t, (r.y - c.y) / d.y);
+  return c + d * std::max(t, 0.0f);
+}
+
+TextLayout::Anchor AnchorOf(TextAnchor a) { return static_cast<TextLayout::Anchor>(static_cast<int>(a)); }
+
+}  // namespace
+
+void UiPainter::Prepare() {
+  tints_.clear();
+  viewports_.clear();
+  clips_.clear();
+  for (Selectable* s : FindObjectsOfType<Selectable>()) {
+    const Graphic* g = s->targetGraphic.Get();
+    if (!g) g = s->GetComponent<Image>();
+    if (g) tints_[g] = s;
+  }
+  for (ScrollView* sv : FindObjectsOfType<ScrollView>()) {
+    const RectTransform* vp = sv->viewport.Get();
+    if (!vp) vp = sv->GetComponent<RectTransform>();
+    if (vp) viewports_[vp] = sv;
+  }
+}
+
+std::optional<Rect> UiPainter::ClipFor(const Transform& t) {
+  if (auto it = clips_.find(&t); it != clips_.end()) return it->second;
+  std::optional<Rect> clip;
+  if (const Transform* parent = t.Parent()) {
+    clip = ClipFor(*parent);
+    const RectTransform* rt = parent->Owner().GetComponent<RectTransform>();
+    if (rt && viewports_.count(rt)) clip = Intersect(clip, ToGui(rt->ScreenRect()));
+  }
+  clips_[&t] = clip;
+  return clip;
+}
+
+void UiPainter::Draw(int width, int height, FrameStats& stats) {
+  height_ = static_cast<float>(height);
+  Prepare();
+  for (const UiTree::Entry& e : UiTree::DrawOrder()) {
+    auto* g = dynamic_cast<const Graphic*>(e.element);
+    if (!g || !g->Enabled()) continue;
+    const RectTransform* rt = g->GetComponent<RectTransform>();
+    if (!rt) continue;
+    Rect touch = rt->ScreenRect();
+    Rect gui = ToGui(touch);
+    batch_.SetClip(ClipFor(g->GetTransform()));
+    Color tint{1, 1, 1, 1};
+    if (auto it = tints_.find(g); it != tints_.end() && it->second->Enabled()) tint = it->second->StateColor();
+    if (auto* image = dynamic_cast<const Image*>(g))
+      DrawImage(*image, gui, tint);
+    else if (auto* text = dynamic_cast<const Text*>(g))
+      DrawText(*text, gui, touch, rt, tint);
+    ++stats.uiElements;
+  }
+  batch_.SetClip(std::nullopt);
+}
+
+void UiPainter::DrawImage(const Image& image, const Rect& gui, const Color& tint) {
+  Color c = Mul(image.color, tint);
+  if (c.a <= 0 || gui.width <= 0 || gui.height <= 0) return;
+  const TextureCache::Entry* tex = nullptr;
+  if (const Sprite* s = image.sprite.Get()) tex = textures_.Get(s->texture);
+  batch_.SetTexture(tex ? tex->id : 0);
+
+  Rect r = gui;
+  if (image.preserveAspect && tex && tex->height > 0) {
+    float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
+    if (r.width / r.height > aspect) {
+      float w = r.height * aspect;
+      r.x += (r.width - w) / 2;
+      r.width = w;
+    } else {
+      float h = r.width / aspect;
+      r.y += (r.height - h) / 2;
+      r.height = h;
+    }
+  }
+  // Texture rows are bottom first, so the top of the rectangle is v = 1.
+  if (image.type == ImageType::Tiled && tex) {
+    batch_.Quad(r, {0, r.height / tex->height, r.width / tex->width, -r.height / tex->height}, c);
+    return;
+  }
+  if (image.type != ImageType::Filled) {
+    batch_.Quad(r, {0, 1, 1, -1}, c);
+    return;
+  }
+  float amount = image.FillAmount();
+  if (amount <= 0) return;
+  switch (image.fillMethod) {
+    case FillMethod::Horizontal: {
+      float w = r.width * amount;
+      bool fromRight = image.fillOrigin == 1;
+      Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
+      batch_.Quad(part, {fromRight ? 1 - amount : 0, 1, amount, -1}, c);
+      return;
+    }
+    case FillMethod::Vertical: {
+      float h = r.height * amount;
+      bool fromTop = image.fillOrigin == 1;
+      Rect part{r.x, fromTop ? r.y : r.y + r.height - h, r.width, h};
+      batch_.Quad(part, {0, fromTop ? 1 : amount, 1, -amount}, c);
+      return;
+    }
+    default:
+      DrawRadial(r, amount, image.fillMethod, image.fillOrigin, image.fillClockwise, c);
+  }
+}
+
+void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int origin, bool clockwise, const Color& c) {
+  // Angles in GUI space (y down), so a growing angle turns clockwise on the screen.
+  constexpr float kPi = 3.14159265358979323846f;
+  const float right = 0, down = kPi / 2, left = kPi, up = -kPi / 2;
+  glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  float start = 0, total = 2 * kPi;
+  origin = std::clamp(origin, 0, 3);
+  if (method == FillMethod::Radial360) {
+    const float starts[4] = {down, right, up, left};  // bottom, right, top, left
+    start = starts[origin];
+  } else if (method == FillMethod::Radial180) {
+    total = kPi;
+    const glm::vec2 centres[4] = {{centre.x, r.y + r.height}, {r.x, centre.y}, {centre.x, r.y}, {r.x + r.width, centre.y}};
+    centre = centres[origin];
+    // Clockwise from the edge on the left of the origin as seen from inside.
+    const float starts[4] = {left, down, right, up};
+    start = starts[origin];
+  } else {
+    total = kPi / 2;
+    const glm::vec2 corners[4] = {{r.x, r.y + r.height}, {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}};
+    centre = corners[origin];
+    const float starts[4] = {up, right, down, left};  // bottom-left, top-left, top-right, bottom-right
+    start = starts[origin];
+  }
+  if (!clockwise) start += total;
+  float sweep = total * amount * (clockwise ? 1.0f : -1.0f);
+
+  // The rim between two neighbouring angles is straight when both sit on one side, so the
+  // corners inside the sweep are added as angles of their own.
+  std::vector<float> angles;
+  const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (kPi / 16))));
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / steps);
+  const glm::vec2 cornerPoints[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+  float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+  for (const glm::vec2& p : cornerPoints) {
+    glm::vec2 d = p - centre;
+    if (glm::length(d) < 1e-3f) continue;
+    float a = std::atan2(d.y, d.x);
+    for (float k = -2; k <= 2; ++k) {
+      float ak = a + k * 2 * kPi;
+      if (ak > lo && ak < hi) angles.push_back(ak);
+    }
+  }
+  std::sort(angles.begin(), angles.end());
+  std::uint32_t rgba = Batch2D::Pack(c);
+  auto uv = [&](glm::vec2 p) { return glm::vec2((p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height); };
+  Batch2D::Vertex cv{centre, uv(centre), rgba};
+  for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
+    glm::vec2 a = BorderPoint(r, centre, angles[i]), b = BorderPoint(r, centre, angles[i + 1]);
+    batch_.Triangle(cv, {a, uv(a), rgba}, {b, uv(b), rgba});
+  }
+}
+
+void UiPainter::DrawText(const Text& text, const Rect& gui, const Rect& touch, const RectTransform* rt, const Color& tint) {
+  Color c = Mul(text.color, tint);
+  if (text.text.empty() || c.a <= 0) return;
+  // The font grows with the scales above the text, as its rectangle does.
+  float scale = 1;
+  if (rt) {
+    Vec2 size = rt->Size();
+    if (size.y > 0) scale = touch.height / size.y;
+  }
+  int pixels = static_cast<int>(std::lround(std::max(1, text.fontSize) * scale));
+  if (pixels < 1) return;
+  const Font* font = text.font.Get();
+  bool bold = text.Bold();
+  const FontAtlas& atlas = fonts_.AtlasFor(font ? font->name : "", font ? font->file : "", bold, pixels);
+  TextLayout::Options o;
+  o.anchor = AnchorOf(text.alignment);
+  o.lineSpacing = text.lineSpacing;
+  o.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
+  TextLayout::Draw(batch_, atlas, text.text, gui, c, o);
+}
+
+}  // namespace rw

@@ -1,0 +1,362 @@
+#include "frontend/window/WindowBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/InputState.h"
+#include "frontend/window/AudioDevice.h"
+#include "frontend/window/Batch2D.h"
+#include "frontend/window/DebugView.h"
+#include "frontend/window/FontLibrary.h"
+#include "frontend/window/GuiPainter.h"
+#include "frontend/window/OffscreenTarget.h"
+#include "frontend/window/OverlayPainter.h"
+#include "frontend/window/PngWriter.h"
+#include "frontend/window/RenderDataAdapter.h"
+#include "frontend/window/SceneRenderer.h"
+#include "frontend/window/TextureCache.h"
+#include "frontend/window/UiPainter.h"
+#include "platform/Time.h"
+
+namespace rw {
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 720;
+// Without vsync and without a target rate the loop still yields the CPU past this rate.
+constexpr int kMaxUncappedRate = 240;
+
+double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+std::string ScreenshotPath() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg) : std::filesystem::path(home ? home : ".") / ".local/share";
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  std::filesystem::path dir = base / "rotwatch" / "screenshots";
+  std::filesystem::path file = dir / (std::string("rotwatch-") + stamp + ".png");
+  for (int n = 2; std::filesystem::exists(file); ++n) file = dir / (std::string("rotwatch-") + stamp + "-" + std::to_string(n) + ".png");
+  return file.string();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const AppOptions& options) { return std::make_unique<WindowBackend>(options); }
+
+WindowBackend::WindowBackend(const AppOptions& options) : options_(options) {
+  offscreen_ = options.WantsHeadless();
+  interactive_ = !offscreen_ && options.drive.empty() && options.frames < 0 && options.screenshot.empty();
+  // Start-up diagnostics (store, assets) should reach the terminal, as they do headless.
+  Log::AddSink(&sink_);
+  sinkAdded_ = true;
+}
+
+WindowBackend::~WindowBackend() { Close(); }
+
+bool WindowBackend::Open(World& world, std::string& error) {
+  world_ = &world;
+  if (offscreen_) {
+    // No display is needed: SDL's offscreen driver draws through EGL, on Mesa's software
+    // rasteriser when there is no GPU.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError() +
+            (offscreen_ ? "" : " (is there a display? rotwatch --headless runs without one)");
+    return false;
+  }
+  sdlVideo_ = true;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // frames are drawn offscreen, with their own depth
+  Uint32 flags = SDL_WINDOW_OPENGL | (offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ = SDL_CreateWindow("Rotwatch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth, kDefaultHeight, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    error = std::string("cannot make an OpenGL 3.3 context: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!offscreen_) vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  SDL_SetWindowMinimumSize(window_, 320, 180);
+
+  try {
+    target_ = std::make_unique<OffscreenTarget>();
+    scene_ = std::make_unique<SceneRenderer>();
+    textures_ = std::make_unique<TextureCache>();
+    renderData_ = std::make_unique<RenderDataAdapter>(*scene_, *textures_);
+    batch_ = std::make_unique<Batch2D>();
+    fonts_ = std::make_unique<FontLibrary>();
+    fonts_->Face("DejaVu Sans", false);  // fail now, with the reason, rather than mid-game
+    ui_ = std::make_unique<UiPainter>(*batch_, *fonts_, *textures_);
+    gui_ = std::make_unique<GuiPainter>(*batch_, *fonts_, *textures_);
+    overlay_ = std::make_unique<OverlayPainter>(*batch_, *fonts_);
+    debug_ = std::make_unique<DebugView>(*scene_);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  UpdateDrawableSize();
+  if (!target_->Resize(drawableWidth_, drawableHeight_)) {
+    error = "cannot make the offscreen framebuffer";
+    return false;
+  }
+
+  // Headless runs and scripted windows make no sound; a machine without audio plays silently.
+  if (!offscreen_) {
+    std::string audioError;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audio_ = std::make_unique<AudioDevice>();
+      if (!audio_->Open(audioError)) {
+        Log::Diagnostic("no sound: " + audioError);
+        audio_.reset();
+      }
+    } else {
+      Log::Diagnostic(std::string("no sound: ") + SDL_GetError());
+    }
+  }
+
+  world.AddSystem(this);
+  lastTick_ = presentTick_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void WindowBackend::UpdateDrawableSize() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+    drawableWidth_ = std::max(1, windowWidth_);
+    drawableHeight_ = std::max(1, windowHeight_);
+  }
+  float ratio = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
+  mapper_.SetMetrics(ratio, drawableHeight_);
+  InputState::Current().SetScreenSize(drawableWidth_, drawableHeight_);
+}
+
+double WindowBackend::NextDelta() {
+  if (offscreen_) return options_.dt;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  int target = Time::TargetFrameRate();
+  int rate = target > 0 ? target : (vsync_ ? 0 : kMaxUncappedRate);
+  if (rate > 0) {
+    double wait = 1.0 / rate - Seconds(now - lastTick_);
+    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000));
+    while (Seconds(SDL_GetPerformanceCounter() - lastTick_) < 1.0 / rate) {
+    }
+    now = SDL_GetPerformanceCounter();
+  }
+  double delta = Seconds(now - lastTick_);
+  lastTick_ = now;
+  return std::clamp(delta, 0.0, 1.0);
+}
+
+void WindowBackend::SetPaused(bool paused) {
+  if (!interactive_ || paused == paused_) return;
+  paused_ = paused;
+  if (audio_) audio_->SetPaused(paused);
+  if (paused) mapper_.ReleaseAll(InputState::Current());
+}
+
+void WindowBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      UpdateDrawableSize();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      SetPaused(true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (paused_) ShowPausedFrame();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::PollEvents() {
+  if (!window_) return;
+  InputState& input = InputState::Current();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      quit_ = true;
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(e.window);
+      continue;
+    }
+    // A scripted run takes its input from the script alone.
+    if (!options_.drive.empty()) continue;
+    switch (mapper_.Handle(e, input)) {
+      case InputMapper::Action::ToggleStats:
+        showStats_ = !showStats_;
+        break;
+      case InputMapper::Action::ToggleDebugView:
+        showDebug_ = !showDebug_;
+        break;
+      case InputMapper::Action::Screenshot:
+        screenshotWanted_ = true;
+        break;
+      case InputMapper::Action::ToggleFullscreen:
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        UpdateDrawableSize();
+        break;
+      case InputMapper::Action::None:
+        break;
+    }
+  }
+  if (paused_) WaitWhilePaused();
+  mapper_.ApplyCursor(input, offscreen_ ? nullptr : window_);
+}
+
+void WindowBackend::WaitWhilePaused() {
+  ShowPausedFrame();
+  SDL_Event e;
+  while (paused_ && !quit_ && SDL_WaitEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+  }
+  // The time away is not game time.
+  lastTick_ = SDL_GetPerformanceCounter();
+}
+
+void WindowBackend::ShowPausedFrame() {
+  if (!drewFrame_ || offscreen_) return;
+  target_->BlitToWindow(drawableWidth_, drawableHeight_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  batch_->Begin(drawableWidth_, drawableHeight_, nullptr);
+  overlay_->DrawPaused(drawableWidth_, drawableHeight_);
+  batch_->End();
+  SDL_GL_SwapWindow(window_);
+}
+
+void WindowBackend::Render() {
+  if (!window_) return;
+  auto started = std::chrono::steady_clock::now();
+  stats_.BeginFrame();
+  if (!target_->Resize(drawableWidth_, drawableHeight_)) return;
+  target_->BindForDrawing();
+  glFrontFace(GL_CW);  // the view mirrors the engine's left-handed world
+  renderData_->Draw(drawableWidth_, drawableHeight_, stats_);
+  SceneView mainView;
+  if (showDebug_ && renderData_->LastMainView(mainView)) debug_->Draw(mainView, stats_);
+
+  glViewport(0, 0, drawableWidth_, drawableHeight_);
+  batch_->Begin(drawableWidth_, drawableHeight_, &stats_);
+  ui_->Draw(drawableWidth_, drawableHeight_, stats_);
+  gui_->Draw(stats_);
+  if (showDebug_) overlay_->DrawDebugLegend(drawableWidth_, drawableHeight_);
+  if (showStats_) overlay_->DrawStats(stats_, drawableWidth_, drawableHeight_);
+  batch_->End();
+  stats_.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  drewFrame_ = true;
+}
+
+void WindowBackend::EndFrame() {
+  if (audio_) {
+    if (AudioSystem* system = AudioSystem::Current()) audio_->Sync(system->Voices());
+  }
+}
+
+void WindowBackend::OnComponentRemoved(Component& c) {}
+
+void WindowBackend::Present() {
+  if (!window_) return;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  double ms = Seconds(now - presentTick_) * 1000;
+  presentTick_ = now;
+  stats_.frameMs = stats_.frameMs == 0 ? ms : stats_.frameMs * 0.9 + ms * 0.1;
+  if (screenshotWanted_) {
+    screenshotWanted_ = false;
+    SaveScreenshotNow();
+  }
+  if (offscreen_ || !drewFrame_) return;
+  target_->BlitToWindow(drawableWidth_, drawableHeight_);
+  SDL_GL_SwapWindow(window_);
+}
+
+void WindowBackend::SaveScreenshotNow() {
+  std::string path = ScreenshotPath(), error;
+  if (Screenshot(path, error))
+    Log::Diagnostic("screenshot written to " + path);
+  else
+    Log::Diagnostic(error);
+}
+
+bool WindowBackend::Screenshot(const std::string& png, std::string& error) {
+  if (!window_ || !drewFrame_) {
+    error = "cannot write " + png + ": no frame was drawn (give --frames 1 or more)";
+    return false;
+  }
+  target_->BindForReading();
+  bool ok = PngWriter::WriteFramebuffer(png, target_->Width(), target_->Height(), error);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
+void WindowBackend::Close() {
+  if (world_) {
+    world_->RemoveSystem(this);
+    world_ = nullptr;
+  }
+  if (audio_) {
+    audio_->Close();
+    audio_.reset();
+  }
+  if (context_) {
+    // GL objects go while their context is current.
+    debug_.reset();
+    overlay_.reset();
+    gui_.reset();
+    ui_.reset();
+    fonts_.reset();
+    batch_.reset();
+    renderData_.reset();
+    textures_.reset();
+    scene_.reset();
+    target_.reset();
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (sdlVideo_) {
+    SDL_Quit();
+    sdlVideo_ = false;
+  }
+  if (sinkAdded_) {
+    Log::RemoveSink(&sink_);
+    sinkAdded_ = false;
+  }
+}
+
+}  // namespace rw

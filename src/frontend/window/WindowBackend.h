@@ -1,0 +1,109 @@
+#pragma once
+// The desktop front end: an SDL window with an OpenGL 3.3 context (or, for headless
+// screenshots, SDL's offscreen driver on EGL), the renderer, the audio device and the input
+// mapping, plugged into the engine as its backend and as a system of the world.
+//
+// Focus rule: in interactive play (no drive script, no --frames, no --screenshot) the game
+// stops while the window has lost the keyboard focus or is minimised: no frames run, game
+// time does not advance, sounds pause, held keys and presses are let go. It goes on when the
+// window gets the focus back.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/App.h"
+#include "engine/core/World.h"
+#include "frontend/window/FrameStats.h"
+#include "frontend/window/InputMapper.h"
+#include "platform/Log.h"
+
+namespace rw {
+
+class AudioDevice;
+class Batch2D;
+class DebugView;
+class FontLibrary;
+class GuiPainter;
+class OffscreenTarget;
+class OverlayPainter;
+class RenderDataAdapter;
+class SceneRenderer;
+class TextureCache;
+class UiPainter;
+
+class WindowBackend final : public Backend, public EngineSystem {
+ public:
+  explicit WindowBackend(const AppOptions& options);
+  ~WindowBackend() override;
+  WindowBackend(const WindowBackend&) = delete;
+  WindowBackend& operator=(const WindowBackend&) = delete;
+
+  // Backend
+  bool Open(World& world, std::string& error) override;
+  double NextDelta() override;
+  void PollEvents() override;
+  bool WantsQuit() const override { return quit_; }
+  void Present() override;
+  bool Screenshot(const std::string& png, std::string& error) override;
+  void Close() override;
+
+  // EngineSystem
+  void Render() override;
+  void EndFrame() override;
+  void OnComponentRemoved(Component& c) override;
+
+  bool Offscreen() const { return offscreen_; }
+  const FrameStats& Stats() const { return stats_; }
+
+ private:
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  void UpdateDrawableSize();
+  void SetPaused(bool paused);
+  void WaitWhilePaused();
+  void ShowPausedFrame();
+  void SaveScreenshotNow();
+
+  AppOptions options_;
+  bool offscreen_ = false;
+  bool interactive_ = false;
+  World* world_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool sdlVideo_ = false;
+  int drawableWidth_ = 1280, drawableHeight_ = 720;
+  int windowWidth_ = 1280, windowHeight_ = 720;
+
+  std::unique_ptr<OffscreenTarget> target_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<RenderDataAdapter> renderData_;
+  std::unique_ptr<Batch2D> batch_;
+  std::unique_ptr<FontLibrary> fonts_;
+  std::unique_ptr<UiPainter> ui_;
+  std::unique_ptr<GuiPainter> gui_;
+  std::unique_ptr<OverlayPainter> overlay_;
+  std::unique_ptr<DebugView> debug_;
+  std::unique_ptr<AudioDevice> audio_;
+  InputMapper mapper_;
+
+  FrameStats stats_;
+  bool showStats_ = false;
+  bool showDebug_ = false;
+  bool screenshotWanted_ = false;
+  bool drewFrame_ = false;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+  std::uint64_t lastTick_ = 0;
+  std::uint64_t presentTick_ = 0;
+
+  StdoutSink sink_;
+  bool sinkAdded_ = false;
+};
+
+// What main() plugs in: a window, or an offscreen renderer when the run is headless.
+std::unique_ptr<Backend> MakeWindowBackend(const AppOptions& options);
+
+}  // namespace rw
