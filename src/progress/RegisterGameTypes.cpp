@@ -7,8 +7,12 @@ namespace rw {
 
 // Each game folder registers its types through one function, called here in dependency order.
 void RegisterProgressTypes(Registry& r);
+void RegisterMissionTypes(Registry& r);
 
-void RegisterGameTypes(Registry& r) { RegisterProgressTypes(r); }
+void RegisterGameTypes(Registry& r) {
+  RegisterProgressTypes(r);
+  RegisterMissionTypes(r);
+}
 
 void RegisterAllTypes() {
   static bool done = false;

@@ -1,0 +1,50 @@
+#pragma once
+// Builds the level when a gameplay scene loads: the active mode's environment at its place, the
+// level's object group, the player on the level's start marker; keeps the kill counter on the HUD.
+#include "platform/Asset.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
+
+namespace rw {
+
+class LevelManger : public Behaviour {
+ public:
+  static inline Ref<LevelManger> Inatance;
+
+  List<Ref<GameObject>> ActiveLevels1;
+  List<Ref<GameObject>> ActiveLevels2;
+  List<Ref<GameObject>> ActiveLevels3;
+  List<Ref<GameObject>> ActiveLevels4;
+  Ref<Text> textStatment;
+  Ref<Text> textScore;
+  Ref<Text> texttarget;
+  Ref<GameObject> controls;
+  List<Ref<GameObject>> PlayerposMode1;
+  List<Ref<GameObject>> PlayerposMode2;
+  List<Ref<GameObject>> PlayerposMode3;
+  List<Ref<GameObject>> PlayerposMode4;
+  List<Ref<GameObject>> fpsplayer;
+  Ref<Template> Enviroment1;
+  Ref<Template> Enviroment2;
+  Ref<Template> Enviroment3;
+  Ref<Template> Enviroment4;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void resetPosition() {}
+
+ private:
+  friend struct MissionRegistry;
+  void BuildMode(int mode);
+
+  // The flight slice's score keeper; nothing here uses it.
+  Ref<Behaviour> game;
+  int remainder = 0;
+  int totalenemies = 0;
+  bool change = false;
+  bool totalcheck = false;
+};
+
+}  // namespace rw
