@@ -7,10 +7,12 @@ namespace rw {
 
 // Each game folder registers its types through one function, called here in dependency order.
 void RegisterProgressTypes(Registry& r);
+void RegisterScreenTypes(Registry& r);
 void RegisterMissionTypes(Registry& r);
 
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
+  RegisterScreenTypes(r);
   RegisterMissionTypes(r);
 }
 

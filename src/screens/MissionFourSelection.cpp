@@ -1,0 +1,7 @@
+#include "screens/MissionFourSelection.h"
+
+namespace rw {
+
+MissionFourSelection::MissionFourSelection() : SingleModeLevelGrid(4) {}
+
+}  // namespace rw

@@ -1,0 +1,7 @@
+#include "screens/MissionThreeSelection.h"
+
+namespace rw {
+
+MissionThreeSelection::MissionThreeSelection() : SingleModeLevelGrid(3) {}
+
+}  // namespace rw

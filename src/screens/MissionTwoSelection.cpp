@@ -1,0 +1,7 @@
+#include "screens/MissionTwoSelection.h"
+
+namespace rw {
+
+MissionTwoSelection::MissionTwoSelection() : SingleModeLevelGrid(2) {}
+
+}  // namespace rw
