@@ -1,0 +1,864 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "platform/Log.h"
+
+namespace rw {
+
+namespace {
+
+PhysicsSystem* gCurrent = nullptr;
+std::array<std::uint32_t, 32> gIgnoredLayers{};
+Vec3 gDefaultGravity{0, -9.81f, 0};
+
+// What a Bullet object moves with and which layer it is on, or false for query probes.
+bool Describe(const btCollisionObject* o, GameObject*& owner, int& layer) {
+  if (o->getUserIndex() == kEntryRecord) {
+    auto* e = static_cast<PhysicsSystem::Impl::Entry*>(o->getUserPointer());
+    owner = e->owner;
+    layer = e->collider->Layer();
+    return true;
+  }
+  if (o->getUserIndex() == kBodyRecord) {
+    auto* b = static_cast<PhysicsSystem::Impl::Body*>(o->getUserPointer());
+    owner = &b->rb->Owner();
+    layer = owner->Layer();
+    return true;
+  }
+  return false;
+}
+
+bool MayTouch(const btCollisionObject* o0, const btCollisionObject* o1) {
+  GameObject *owner0 = nullptr, *owner1 = nullptr;
+  int layer0 = 0, layer1 = 0;
+  if (!Describe(o0, owner0, layer0) || !Describe(o1, owner1, layer1)) return true;
+  if (owner0 && owner0 == owner1) return false;
+  return !PhysicsSystem::LayersIgnored(layer0, layer1);
+}
+
+// Checks the layers on every step too, so that a pair found before its layers were told to
+// ignore each other parts at once.
+class LayerDispatcher final : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    return btCollisionDispatcher::needsCollision(a, b) && MayTouch(a, b);
+  }
+};
+
+// Pairs that may collide: group and mask as usual, then neither parts of one moving thing
+// nor layers told to ignore each other.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    return MayTouch(static_cast<btCollisionObject*>(p0->m_clientObject), static_cast<btCollisionObject*>(p1->m_clientObject));
+  }
+};
+
+btTransform PoseOf(Vec3 p, Quat q) { return btTransform(ToBt(q), ToBt(p)); }
+
+bool SamePose(const btTransform& a, const btTransform& b) {
+  return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
+}
+
+bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f))); }
+bool Near(Quat a, Quat b) { return std::fabs(glm::dot(a, b)) >= 1 - 1e-7f; }
+
+float DampingOf(float drag) { return drag > 0 && std::isfinite(drag) ? 1 - std::exp(-drag) : 0; }
+
+}  // namespace
+
+// ---- Lifetime ----------------------------------------------------------------------------
+
+PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
+  config = std::make_unique<btDefaultCollisionConfiguration>();
+  dispatcher = std::make_unique<LayerDispatcher>(config.get());
+  gravity = gDefaultGravity;
+  broadphase = std::make_unique<btDbvtBroadphase>();
+  solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics->setGravity(ToBt(gravity));
+  // Colliders that move are brought up to date one by one when they move.
+  dynamics->setForceUpdateAllAabbs(false);
+  filter = std::make_unique<PairFilter>();
+  dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
+}
+
+PhysicsSystem::Impl::~Impl() {
+  for (auto& e : entries) {
+    if (e->object) dynamics->removeCollisionObject(e->object.get());
+    e->collider->entry_ = nullptr;
+  }
+  for (auto& b : bodies) {
+    if (b->built) dynamics->removeRigidBody(b->body.get());
+    b->rb->body_ = nullptr;
+  }
+  entries.clear();
+  bodies.clear();
+  dynamics.reset();
+}
+
+PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
+  previous_ = gCurrent;
+  gCurrent = this;
+  world.AddSystem(this);
+  // Whatever is live already joins now.
+  for (Component* c : world.ComponentsInOrder(false)) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* rb = dynamic_cast<Rigidbody*>(c)) RegisterBody(*rb);
+    if (auto* col = dynamic_cast<Collider*>(c)) Register(*col);
+  }
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  impl_->world.RemoveSystem(this);
+  impl_.reset();
+  if (gCurrent == this) {
+    gCurrent = previous_;
+  } else {
+    for (PhysicsSystem* p = gCurrent; p; p = p->previous_)
+      if (p->previous_ == this) {
+        p->previous_ = previous_;
+        break;
+      }
+  }
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+  World* w = World::CurrentOrNull();
+  for (PhysicsSystem* p = gCurrent; p; p = p->previous_)
+    if (&p->impl_->world == w) return p;
+  return nullptr;
+}
+
+void PhysicsSystem::SetFixedStep(double seconds, int maxSubSteps) {
+  if (seconds > 0 && std::isfinite(seconds)) impl_->fixedStep = seconds;
+  impl_->maxSubSteps = std::max(1, maxSubSteps);
+}
+double PhysicsSystem::FixedStep() const { return impl_->fixedStep; }
+long long PhysicsSystem::StepCount() const { return impl_->stepCount; }
+Vec3 PhysicsSystem::Gravity() const { return impl_->gravity; }
+
+void PhysicsSystem::SetGravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->dynamics->setGravity(ToBt(g));
+  for (auto& b : impl_->bodies)
+    if (b->built && b->rb->useGravity) {
+      b->body->setGravity(ToBt(g));
+      b->body->activate();
+    }
+}
+
+void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  auto set = [&](int x, int y) {
+    if (ignore)
+      gIgnoredLayers[x] |= 1u << y;
+    else
+      gIgnoredLayers[x] &= ~(1u << y);
+  };
+  set(a, b);
+  set(b, a);
+}
+
+bool PhysicsSystem::LayersIgnored(int a, int b) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (gIgnoredLayers[a] >> b) & 1u;
+}
+
+void PhysicsSystem::SetDefaultGravity(Vec3 g) { gDefaultGravity = g; }
+Vec3 PhysicsSystem::DefaultGravity() { return gDefaultGravity; }
+
+bool PhysicsSystem::BodyIsSleeping(const Rigidbody& rb) const {
+  auto* b = static_cast<const Impl::Body*>(rb.body_);
+  return b && b->built && !b->body->isActive();
+}
+
+void PhysicsSystem::SetBodySleeping(Rigidbody& rb, bool sleeping) {
+  auto* b = static_cast<Impl::Body*>(rb.body_);
+  if (!b || !b->built || b->kinematic) return;
+  if (sleeping)
+    b->body->setActivationState(ISLAND_SLEEPING);
+  else
+    b->body->activate(true);
+}
+
+std::vector<Collider*> PhysicsSystem::Colliders() const {
+  std::vector<Collider*> out;
+  for (auto& e : impl_->entries) out.push_back(e->collider);
+  return out;
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+void PhysicsSystem::Register(Collider& c) {
+  if (c.entry_) return;
+  auto e = std::make_unique<Impl::Entry>();
+  e->collider = &c;
+  e->seq = impl_->nextSeq++;
+  e->controller = c.ShapeKind() == Collider::Shape::Controller;
+  c.entry_ = e.get();
+  impl_->bySeq[e->seq] = e.get();
+  impl_->entries.push_back(std::move(e));
+  impl_->dirty = true;
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+  auto* e = static_cast<Impl::Entry*>(c.entry_);
+  if (!e) return;
+  const std::uint64_t seq = e->seq;
+  const bool trigger = e->trigger;
+  const bool controller = e->controller;
+  std::vector<std::pair<std::uint64_t, bool>> ended;
+  for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
+    if (it->first.first == seq || it->first.second == seq) {
+      ended.emplace_back(it->first.first == seq ? it->first.second : it->first.first, it->second);
+      it = impl_->pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  impl_->UnbuildEntry(*e);
+  impl_->bySeq.erase(seq);
+  c.entry_ = nullptr;
+  auto& list = impl_->entries;
+  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
+  if (controller) impl_->dirty = true;  // owners of its descendants change
+  // The other side hears that the contact ended; hooks may unregister more, so look each up.
+  for (auto& [otherSeq, wasTrigger] : ended) {
+    if (!wasTrigger) continue;
+    auto it = impl_->bySeq.find(otherSeq);
+    if (it == impl_->bySeq.end()) continue;
+    Collider& other = *it->second->collider;
+    if (trigger)
+      impl_->DispatchTrigger(c, other, false);
+    else
+      impl_->DispatchTrigger(other, c, false);
+  }
+}
+
+void PhysicsSystem::RegisterBody(Rigidbody& rb) {
+  if (rb.body_) return;
+  auto b = std::make_unique<Impl::Body>();
+  b->rb = &rb;
+  rb.body_ = b.get();
+  impl_->bodies.push_back(std::move(b));
+  impl_->UnbuildSubtree(rb.Owner());
+  impl_->dirty = true;
+}
+
+void PhysicsSystem::UnregisterBody(Rigidbody& rb) {
+  auto* b = static_cast<Impl::Body*>(rb.body_);
+  if (!b) return;
+  impl_->UnbuildBody(*b);
+  impl_->UnbuildSubtree(rb.Owner());
+  rb.body_ = nullptr;
+  auto& list = impl_->bodies;
+  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == b; }));
+  impl_->dirty = true;
+}
+
+void PhysicsSystem::OnComponentRemoved(Component& c) {
+  // Removal always follows the disable hook; this only covers components that skipped it.
+  if (auto* col = dynamic_cast<Collider*>(&c); col && col->entry_) {
+    auto* e = static_cast<Impl::Entry*>(col->entry_);
+    std::uint64_t seq = e->seq;
+    for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
+      it = it->first.first == seq || it->first.second == seq ? impl_->pairs.erase(it) : std::next(it);
+    impl_->UnbuildEntry(*e);
+    impl_->bySeq.erase(seq);
+    col->entry_ = nullptr;
+    auto& list = impl_->entries;
+    list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
+  }
+  if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && rb->body_) UnregisterBody(*rb);
+}
+
+void PhysicsSystem::OnSceneLoaded() { impl_->accumulator = 0; }
+
+// ---- Structure ---------------------------------------------------------------------------
+
+PhysicsSystem::Impl::Body* PhysicsSystem::Impl::FindBody(const Collider& c) const {
+  for (const GameObject* g = &c.Owner(); g;
+       g = g->GetTransform().Parent() ? &g->GetTransform().Parent()->Owner() : nullptr)
+    if (auto* rb = g->GetComponent<Rigidbody>()) return static_cast<Body*>(rb->body_);
+  return nullptr;
+}
+
+void PhysicsSystem::Impl::UnbuildSubtree(const GameObject& root) {
+  const Transform& r = root.GetTransform();
+  for (auto& e : entries) {
+    const Transform& t = e->collider->GetTransform();
+    if (e->built && (&t == &r || t.IsChildOf(r))) UnbuildEntry(*e);
+  }
+}
+
+PhysicsSystem::Impl::Key PhysicsSystem::Impl::MakeKey(const Collider& c, Vec3 scale) const {
+  Key k;
+  k.kind = c.ShapeKind();
+  k.scale = scale;
+  k.trigger = c.isTrigger;
+  auto put = [&](std::initializer_list<float> v) { std::copy(v.begin(), v.end(), k.p.begin()); };
+  switch (k.kind) {
+    case Collider::Shape::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      put({b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+      break;
+    }
+    case Collider::Shape::Sphere: {
+      auto& s = static_cast<const SphereCollider&>(c);
+      put({s.center.x, s.center.y, s.center.z, s.radius});
+      break;
+    }
+    case Collider::Shape::Capsule: {
+      auto& s = static_cast<const CapsuleCollider&>(c);
+      put({s.center.x, s.center.y, s.center.z, s.radius, s.height, static_cast<float>(s.direction)});
+      break;
+    }
+    case Collider::Shape::Controller: {
+      auto& s = static_cast<const CharacterController&>(c);
+      put({s.center.x, s.center.y, s.center.z, s.radius, s.height});
+      break;
+    }
+    case Collider::Shape::Mesh: {
+      auto& m = static_cast<const MeshCollider&>(c);
+      k.mesh = m.mesh;
+      k.p[0] = m.convex ? 1.0f : 0.0f;
+      k.n1 = m.vertices.size();
+      k.n2 = m.triangles.size();
+      break;
+    }
+    case Collider::Shape::Terrain: {
+      auto& t = static_cast<const Terrain&>(c);
+      k.scale = Vec3(1);  // terrains ignore scale
+      put({t.size.x, t.size.y, t.size.z, static_cast<float>(t.resolution)});
+      k.n1 = t.heights.size();
+      k.n2 = t.holes.size();
+      break;
+    }
+  }
+  return k;
+}
+
+int PhysicsSystem::Impl::GroupOf(const Entry& e) const { return e.owner ? kBodyGroup : kStaticGroup; }
+
+void PhysicsSystem::Impl::UpdateOwners() {
+  std::unordered_set<const GameObject*> movers;
+  for (auto& b : bodies) movers.insert(&b->rb->Owner());
+  for (auto& e : entries)
+    if (e->controller) movers.insert(&e->collider->Owner());
+  for (auto& e : entries) {
+    GameObject* owner = nullptr;
+    for (GameObject* g = &e->collider->Owner(); g;
+         g = g->GetTransform().Parent() ? &g->GetTransform().Parent()->Owner() : nullptr)
+      if (movers.count(g)) {
+        owner = g;
+        break;
+      }
+    if (owner == e->owner) continue;
+    // Group, mask and kinematic flags are fixed when an object joins the broadphase.
+    bool rebuild = e->built && e->object && (owner != nullptr) != (e->owner != nullptr);
+    if (rebuild) UnbuildEntry(*e);
+    e->owner = owner;
+  }
+}
+
+void PhysicsSystem::Impl::Restructure() {
+  for (auto& b : bodies)
+    if (!b->built) BuildBody(*b);
+  UpdateOwners();
+  for (auto& e : entries)
+    if (!e->built) BuildEntry(*e);
+  for (auto& b : bodies)
+    if (b->needsRebuild) RebuildCompound(*b);
+  dirty = false;
+}
+
+void PhysicsSystem::Impl::BuildEntry(Entry& e) {
+  Collider& c = *e.collider;
+  const Transform& t = c.GetTransform();
+  Vec3 scale = t.LossyScale();
+  Body* b = nullptr;
+  if (!c.isTrigger && !e.controller && c.ShapeKind() != Collider::Shape::Terrain) b = FindBody(c);
+  e.shape = ColliderShape::Build(c, scale, b != nullptr);
+  e.key = MakeKey(c, scale);
+  e.trigger = c.isTrigger && !e.controller;
+  e.built = true;
+  if (b) {
+    e.body = b;
+    b->children.push_back(&e);
+    b->needsRebuild = true;
+    return;
+  }
+  e.object = std::make_unique<btCollisionObject>();
+  e.object->setCollisionShape(e.shape.shape.get());
+  int flags = e.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+  if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  e.object->setCollisionFlags(flags);
+  if (e.owner) e.object->setActivationState(DISABLE_DEACTIVATION);
+  e.object->setUserPointer(&e);
+  e.object->setUserIndex(kEntryRecord);
+  e.pose = e.shape.Pose(t.Position(), t.Rotation());
+  e.object->setWorldTransform(e.pose);
+  int g = GroupOf(e);
+  dynamics->addCollisionObject(e.object.get(), g, g == kBodyGroup ? (kStaticGroup | kBodyGroup) : kBodyGroup);
+}
+
+void PhysicsSystem::Impl::UnbuildEntry(Entry& e) {
+  if (!e.built) return;
+  if (e.body) {
+    Body& b = *e.body;
+    b.children.erase(std::remove(b.children.begin(), b.children.end(), &e), b.children.end());
+    e.body = nullptr;
+    // The compound refers to this shape: rebuild it before the shape goes.
+    if (b.built) RebuildCompound(b);
+  }
+  if (e.object) dynamics->removeCollisionObject(e.object.get());
+  e.object.reset();
+  e.shape = ColliderShape{};
+  e.child = -1;
+  e.built = false;
+  dirty = true;
+}
+
+void PhysicsSystem::Impl::BuildBody(Body& b) {
+  b.empty = std::make_unique<btEmptyShape>();
+  b.motion = std::make_unique<btDefaultMotionState>();
+  const Transform& t = b.rb->GetTransform();
+  btTransform pose = PoseOf(t.Position(), t.Rotation());
+  b.motion->setWorldTransform(pose);
+  btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), b.empty.get());
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kBodyRecord);
+  b.built = true;
+  b.needsRebuild = true;
+  b.written = false;
+}
+
+void PhysicsSystem::Impl::RebuildCompound(Body& b) {
+  bool inWorld = b.body->isInWorld();
+  if (inWorld) dynamics->removeRigidBody(b.body.get());
+  const Transform& t = b.rb->GetTransform();
+  btTransform bodyPose = PoseOf(t.Position(), t.Rotation());
+  auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.children.size()));
+  for (Entry* e : b.children) {
+    const Transform& ct = e->collider->GetTransform();
+    btTransform local = bodyPose.inverse() * e->shape.Pose(ct.Position(), ct.Rotation());
+    e->child = compound->getNumChildShapes();
+    compound->addChildShape(local, e->shape.shape.get());
+  }
+  b.compound = std::move(compound);
+  b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(b.empty.get()) : b.compound.get());
+  b.mass = -1;  // properties re-applied below
+  b.body->setWorldTransform(bodyPose);
+  b.body->setInterpolationWorldTransform(bodyPose);
+  b.motion->setWorldTransform(bodyPose);
+  ApplyBodyProperties(b);
+  dynamics->addRigidBody(b.body.get(), kBodyGroup, kStaticGroup | kBodyGroup);
+  if (!b.rb->useGravity) b.body->setGravity(btVector3(0, 0, 0));
+  b.needsRebuild = false;
+  b.written = false;
+}
+
+void PhysicsSystem::Impl::ApplyBodyProperties(Body& b) {
+  Rigidbody& rb = *b.rb;
+  bool kinematic = rb.isKinematic;
+  float mass = kinematic ? 0.0f : std::max(1e-4f, std::isfinite(rb.mass) ? rb.mass : 1.0f);
+  if (mass == b.mass && kinematic == b.kinematic && rb.drag == b.drag && rb.angularDrag == b.angularDrag &&
+      rb.useGravity == b.useGravity && rb.freezeRotation == b.freezeRotation)
+    return;
+  btRigidBody& body = *b.body;
+  btVector3 inertia(0, 0, 0);
+  if (!kinematic && !b.children.empty()) body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+  body.setMassProps(mass, inertia);
+  body.updateInertiaTensor();
+  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+  body.setCollisionFlags(flags);
+  if (kinematic)
+    body.setActivationState(DISABLE_DEACTIVATION);
+  else if (b.kinematic || body.getActivationState() == DISABLE_DEACTIVATION)
+    body.forceActivationState(ACTIVE_TAG);
+  body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
+  body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
+  int bodyFlags = body.getFlags();
+  if (rb.useGravity) {
+    body.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(ToBt(gravity));
+  } else {
+    body.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  body.activate();
+  b.mass = mass;
+  b.kinematic = kinematic;
+  b.drag = rb.drag;
+  b.angularDrag = rb.angularDrag;
+  b.useGravity = rb.useGravity;
+  b.freezeRotation = rb.freezeRotation;
+}
+
+void PhysicsSystem::Impl::UnbuildBody(Body& b) {
+  if (!b.built) return;
+  std::vector<Entry*> children = b.children;
+  if (b.body->isInWorld()) dynamics->removeRigidBody(b.body.get());
+  b.built = false;  // no compound rebuilds while the children leave
+  for (Entry* e : children) UnbuildEntry(*e);
+  b.children.clear();
+  b.body.reset();
+  b.compound.reset();
+  b.motion.reset();
+  b.empty.reset();
+}
+
+// ---- Synchronisation -----------------------------------------------------------------------
+
+void PhysicsSystem::Impl::SyncEntry(Entry& e) {
+  const Transform& t = e.collider->GetTransform();
+  Vec3 scale = e.collider->ShapeKind() == Collider::Shape::Terrain ? Vec3(1) : t.LossyScale();
+  if (!(MakeKey(*e.collider, scale) == e.key)) {
+    UnbuildEntry(e);
+    BuildEntry(e);
+    if (e.body) RebuildCompound(*e.body);
+    return;
+  }
+  if (!e.object) return;
+  btTransform pose = e.shape.Pose(t.Position(), t.Rotation());
+  if (SamePose(pose, e.pose)) return;
+  e.pose = pose;
+  e.object->setWorldTransform(pose);
+  dynamics->updateSingleAabb(e.object.get());
+}
+
+void PhysicsSystem::Impl::SyncBody(Body& b) {
+  Rigidbody& rb = *b.rb;
+  if (rb.isKinematic != b.kinematic)
+    RebuildCompound(b);  // out of the world and back, as Bullet needs for a change of kind
+  else
+    ApplyBodyProperties(b);
+  btRigidBody& body = *b.body;
+  const Transform& t = rb.GetTransform();
+  Vec3 pos = t.Position();
+  Quat rot = t.Rotation();
+  if (b.kinematic) {
+    btTransform pose = PoseOf(pos, rot);
+    b.motion->setWorldTransform(pose);
+    body.setWorldTransform(pose);
+    dynamics->updateSingleAabb(&body);
+  } else if (!b.written || !Near(pos, b.writtenPos) || !Near(rot, b.writtenRot)) {
+    // Placed by a behaviour (or new): the body goes there, keeping its velocity.
+    btTransform pose = PoseOf(pos, rot);
+    body.setWorldTransform(pose);
+    body.setInterpolationWorldTransform(pose);
+    b.motion->setWorldTransform(pose);
+    body.activate();
+    dynamics->updateSingleAabb(&body);
+    b.written = true;
+    b.writtenPos = pos;
+    b.writtenRot = rot;
+  }
+  if (rb.velocity != rb.lastVelocity_) {
+    body.setLinearVelocity(ToBt(rb.velocity));
+    rb.lastVelocity_ = rb.velocity;
+    body.activate();
+  }
+  if (rb.angularVelocity != rb.lastAngularVelocity_) {
+    body.setAngularVelocity(ToBt(rb.angularVelocity));
+    rb.lastAngularVelocity_ = rb.angularVelocity;
+    body.activate();
+  }
+  // Compound children that moved relative to the body (animated parts) follow.
+  const btTransform bodyPose = PoseOf(pos, rot);
+  bool moved = false;
+  for (Entry* e : b.children) {
+    const Transform& ct = e->collider->GetTransform();
+    btTransform local = bodyPose.inverse() * e->shape.Pose(ct.Position(), ct.Rotation());
+    const btTransform& was = b.compound->getChildTransform(e->child);
+    if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
+        (local.getRotation() - was.getRotation()).length2() > 1e-10f) {
+      b.compound->updateChildTransform(e->child, local, false);
+      moved = true;
+    }
+  }
+  if (moved) {
+    b.compound->recalculateLocalAabb();
+    dynamics->updateSingleAabb(&body);
+  }
+}
+
+void PhysicsSystem::Impl::SyncAll() {
+  SyncIfDirty();
+  for (auto& b : bodies)
+    if (b->built) SyncBody(*b);
+  // By index: a shape rebuild keeps the list as it is, but be safe against growth.
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i]->built) SyncEntry(*entries[i]);
+  SyncIfDirty();
+}
+
+void PhysicsSystem::Impl::WriteBackBodies() {
+  for (auto& b : bodies) {
+    if (!b->built) continue;
+    btRigidBody& body = *b->body;
+    Rigidbody& rb = *b->rb;
+    if (!b->kinematic) {
+      const btTransform& pose = body.getWorldTransform();
+      Transform& t = rb.GetTransform();
+      t.SetPosition(FromBt(pose.getOrigin()));
+      t.SetRotation(FromBt(pose.getRotation()));
+      b->written = true;
+      b->writtenPos = t.Position();
+      b->writtenRot = t.Rotation();
+    }
+    rb.velocity = rb.lastVelocity_ = FromBt(body.getLinearVelocity());
+    rb.angularVelocity = rb.lastAngularVelocity_ = FromBt(body.getAngularVelocity());
+  }
+}
+
+void PhysicsSystem::SyncTransforms() { impl_->SyncAll(); }
+
+// ---- Stepping ----------------------------------------------------------------------------
+
+void PhysicsSystem::PhysicsStep(double scaledDelta) {
+  Impl& m = *impl_;
+  if (std::isfinite(scaledDelta) && scaledDelta > 0) m.accumulator += scaledDelta;
+  int steps = static_cast<int>(std::floor((m.accumulator + 1e-9) / m.fixedStep));
+  if (steps > m.maxSubSteps) {
+    steps = m.maxSubSteps;
+    m.accumulator = 0;  // too far behind: the rest is dropped rather than carried
+  } else {
+    m.accumulator = std::max(0.0, m.accumulator - steps * m.fixedStep);
+  }
+  if (steps == 0) {
+    m.SyncAll();
+    return;
+  }
+  for (int i = 0; i < steps; ++i) {
+    m.SyncAll();
+    for (auto& b : m.bodies) {
+      if (!b->built || b->kinematic) continue;
+      Rigidbody& rb = *b->rb;
+      btRigidBody& body = *b->body;
+      bool any = rb.pendingForce_ != Vec3(0) || rb.pendingImpulse_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
+                 rb.pendingAngularImpulse_ != Vec3(0);
+      if (!any) continue;
+      body.activate();
+      body.applyCentralForce(ToBt(rb.pendingForce_));
+      body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+      body.applyTorque(ToBt(rb.pendingTorque_));
+      body.applyTorqueImpulse(ToBt(rb.pendingAngularImpulse_));
+      rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingAngularImpulse_ = Vec3(0);
+    }
+    m.dynamics->stepSimulation(static_cast<btScalar>(m.fixedStep), 0, static_cast<btScalar>(m.fixedStep));
+    m.WriteBackBodies();
+    m.Gather();
+    ++m.stepCount;
+  }
+  m.Deliver();
+}
+
+// ---- Contacts and events -------------------------------------------------------------------
+
+PhysicsSystem::Impl::Entry* PhysicsSystem::Impl::EntryOf(const btCollisionObject* o, int childIndex) const {
+  if (o->getUserIndex() == kEntryRecord) return static_cast<Entry*>(o->getUserPointer());
+  if (o->getUserIndex() == kBodyRecord) {
+    auto* b = static_cast<Body*>(o->getUserPointer());
+    if (b->children.size() == 1) return b->children[0];
+    for (Entry* e : b->children)
+      if (e->child == childIndex) return e;
+  }
+  return nullptr;
+}
+
+btTransform PhysicsSystem::Impl::WorldPoseOf(const Entry& e) const {
+  if (e.object) return e.object->getWorldTransform();
+  if (e.body && e.body->built && e.child >= 0)
+    return e.body->body->getWorldTransform() * e.body->compound->getChildTransform(e.child);
+  return e.pose;
+}
+
+void PhysicsSystem::Impl::Gather() {
+  std::map<PairKey, Touch> now;
+  const int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      Entry* a = EntryOf(m->getBody0(), p.m_index0);
+      Entry* b = EntryOf(m->getBody1(), p.m_index1);
+      if (!a || !b || a == b) continue;
+      bool trigger = a->trigger || b->trigger;
+      if (p.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+      bool aFirst = a->seq < b->seq;
+      Touch& t = now[aFirst ? PairKey{a->seq, b->seq} : PairKey{b->seq, a->seq}];
+      t.trigger = trigger;
+      if (trigger || t.contacts.size() >= 4) continue;
+      // The normal on body 1 points toward body 0.
+      Vec3 normal = FromBt(p.m_normalWorldOnB);
+      Vec3 point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+      t.contacts.push_back({point, aFirst ? normal : -normal, p.getDistance()});
+    }
+  }
+  auto was = pairs.begin();
+  auto is = now.begin();
+  auto zoneFirst = [&](const PairKey& k) {
+    Entry* first = bySeq.at(k.first);
+    return first->trigger;
+  };
+  auto enter = [&](const PairKey& k, const Touch& t) {
+    if (t.trigger) {
+      bool first = zoneFirst(k);
+      events.push_back({Event::Kind::TriggerEnter, first ? k.first : k.second, first ? k.second : k.first, {}});
+    } else {
+      events.push_back({Event::Kind::Collision, k.first, k.second, t.contacts});
+    }
+  };
+  auto leave = [&](const PairKey& k, bool trigger) {
+    if (!trigger) return;
+    bool first = zoneFirst(k);
+    events.push_back({Event::Kind::TriggerExit, first ? k.first : k.second, first ? k.second : k.first, {}});
+  };
+  while (was != pairs.end() || is != now.end()) {
+    if (is == now.end() || (was != pairs.end() && was->first < is->first)) {
+      leave(was->first, was->second);
+      ++was;
+    } else if (was == pairs.end() || is->first < was->first) {
+      enter(is->first, is->second);
+      ++is;
+    } else {
+      if (was->second != is->second.trigger) {
+        leave(was->first, was->second);
+        enter(is->first, is->second);
+      }
+      ++was;
+      ++is;
+    }
+  }
+  pairs.clear();
+  for (auto& [k, t] : now) pairs.emplace_hint(pairs.end(), k, t.trigger);
+}
+
+void PhysicsSystem::Impl::Deliver() {
+  auto pending = std::move(events);
+  events.clear();
+  for (const Event& ev : pending) {
+    // A hook earlier in the list may have taken either collider out of the world.
+    auto a = bySeq.find(ev.a);
+    auto b = bySeq.find(ev.b);
+    if (a == bySeq.end() || b == bySeq.end()) continue;
+    Collider& ca = *a->second->collider;
+    Collider& cb = *b->second->collider;
+    switch (ev.kind) {
+      case Event::Kind::TriggerEnter: DispatchTrigger(ca, cb, true); break;
+      case Event::Kind::TriggerExit: DispatchTrigger(ca, cb, false); break;
+      case Event::Kind::Collision: DispatchCollision(ca, cb, ev.contacts); break;
+    }
+  }
+}
+
+Vec3 PhysicsSystem::Impl::VelocityOf(const Collider& c) const {
+  if (c.ShapeKind() == Collider::Shape::Controller) return static_cast<const CharacterController&>(c).Velocity();
+  if (Rigidbody* rb = c.AttachedRigidbody()) return rb->velocity;
+  return Vec3(0);
+}
+
+// The behaviours of the collider's object and of its body's object, when that is another,
+// whether or not they are enabled (so that a hook can enable one), on active objects only.
+template <class Fn>
+void PhysicsSystem::Impl::DeliverTo(Collider& c, const char* op, Fn fn) {
+  std::vector<GameObject*> targets{&c.Owner()};
+  if (Rigidbody* rb = c.AttachedRigidbody(); rb && &rb->Owner() != &c.Owner()) targets.push_back(&rb->Owner());
+  for (GameObject* go : targets) {
+    if (go->IsDestroying() || !go->ActiveInHierarchy()) continue;
+    std::vector<Handle> receivers;
+    for (auto& comp : go->Components())
+      if (dynamic_cast<Behaviour*>(comp.get()) && !dynamic_cast<Collider*>(comp.get()))
+        receivers.push_back(comp->GetHandle());
+    for (Handle h : receivers) {
+      auto* b = dynamic_cast<Behaviour*>(ObjectTable::Resolve(h));
+      if (!b || b->IsDestroying() || !go->ActiveInHierarchy()) continue;
+      world.Guard(*b, op, [&] { fn(*b); });
+    }
+  }
+}
+
+void PhysicsSystem::Impl::DispatchTrigger(Collider& zone, Collider& other, bool enter) {
+  Ref<Collider> zoneRef(zone), otherRef(other);
+  const char* op = enter ? "OnTriggerEntry" : "OnTriggerExit";
+  DeliverTo(zone, op, [&](Behaviour& b) {
+    if (Collider* o = otherRef.Get()) enter ? b.OnTriggerEntry(*o) : b.OnTriggerExit(*o);
+  });
+  if (!otherRef.IsAlive() || !zoneRef.IsAlive()) return;
+  DeliverTo(other, op, [&](Behaviour& b) {
+    if (Collider* z = zoneRef.Get()) enter ? b.OnTriggerEntry(*z) : b.OnTriggerExit(*z);
+  });
+}
+
+void PhysicsSystem::Impl::DispatchCollision(Collider& a, Collider& b, const std::vector<Contact>& contacts) {
+  Ref<Collider> aRef(a), bRef(b);
+  auto record = [&](Collider& self, Collider& other, bool flip) {
+    Collision c;
+    c.collider = other;
+    c.ownCollider = self;
+    c.gameObject = &other.Owner();
+    c.rigidbody = other.AttachedRigidbody();
+    c.relativeVelocity = VelocityOf(other) - VelocityOf(self);
+    for (const Contact& k : contacts) c.contacts.push_back({k.point, flip ? -k.normal : k.normal, k.separation});
+    return c;
+  };
+  Collision forA = record(a, b, false);
+  DeliverTo(a, "OnCollision", [&](Behaviour& beh) { beh.OnCollision(forA); });
+  if (!aRef.IsAlive() || !bRef.IsAlive()) return;
+  Collision forB = record(b, a, true);
+  DeliverTo(b, "OnCollision", [&](Behaviour& beh) { beh.OnCollision(forB); });
+}
+
+void PhysicsSystem::DispatchTriggerEntry(Collider& zone, Collider& other) { impl_->DispatchTrigger(zone, other, true); }
+void PhysicsSystem::DispatchTriggerExit(Collider& zone, Collider& other) { impl_->DispatchTrigger(zone, other, false); }
+void PhysicsSystem::DispatchCollision(Collider& a, Collider& b) { impl_->DispatchCollision(a, b, {}); }
+
+// ---- Debug view ----------------------------------------------------------------------------
+
+namespace {
+class LineCollector final : public btIDebugDraw {
+ public:
+  std::vector<DebugLine>* out = nullptr;
+  Color color;
+  void drawLine(const btVector3& from, const btVector3& to, const btVector3&) override {
+    out->push_back({FromBt(from), FromBt(to), color});
+  }
+  void drawContactPoint(const btVector3&, const btVector3&, btScalar, int, const btVector3&) override {}
+  void reportErrorWarning(const char* warning) override { Log::Diagnostic(std::string("physics: ") + warning); }
+  void draw3dText(const btVector3&, const char*) override {}
+  void setDebugMode(int) override {}
+  int getDebugMode() const override { return DBG_DrawWireframe; }
+};
+}  // namespace
+
+void PhysicsSystem::CollectDebugLines(std::vector<DebugLine>& out) {
+  Impl& m = *impl_;
+  m.SyncIfDirty();
+  LineCollector drawer;
+  drawer.out = &out;
+  m.dynamics->setDebugDrawer(&drawer);
+  for (auto& e : m.entries) {
+    if (!e->built || !e->shape.shape) continue;
+    drawer.color = e->trigger ? Color{0.2f, 1, 0.3f, 1} : e->controller ? Color{0.3f, 0.6f, 1, 1}
+                   : e->body     ? Color{1, 0.6f, 0.2f, 1}
+                                 : Color{0.8f, 0.8f, 0.8f, 1};
+    m.dynamics->debugDrawObject(m.WorldPoseOf(*e), e->shape.shape.get(), btVector3(1, 1, 1));
+  }
+  m.dynamics->setDebugDrawer(nullptr);
+}
+
+}  // namespace rw

@@ -1,0 +1,162 @@
+#pragma once
+// The physics system's insides, shared by its source files only.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsSystem.h"
+
+namespace rw {
+
+// Broadphase groups: colliders without a body never pair with each other (nothing moves them
+// into contact), which keeps a level's static geometry out of the pair cache.
+inline constexpr int kStaticGroup = 1 << 6;
+inline constexpr int kBodyGroup = 1 << 7;
+// Below this separation a solid pair counts as touching; triggers need a real overlap.
+inline constexpr float kTouchDistance = 0.02f;
+// What a Bullet object's user index says its user pointer is.
+inline constexpr int kEntryRecord = 1;
+inline constexpr int kBodyRecord = 2;
+// The gap a character controller keeps from what it slides along.
+inline constexpr float kControllerGap = 0.005f;
+
+struct PhysicsSystem::Impl {
+  struct Body;
+
+  // What decides whether a collider's shape must be rebuilt.
+  struct Key {
+    Collider::Shape kind = Collider::Shape::Box;
+    std::array<float, 8> p{};
+    Vec3 scale{1, 1, 1};
+    bool trigger = false;
+    std::string mesh;
+    std::size_t n1 = 0, n2 = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  struct Entry {
+    Collider* collider = nullptr;
+    std::uint64_t seq = 0;
+    bool built = false;
+    bool trigger = false;
+    bool controller = false;
+    ColliderShape shape;
+    std::unique_ptr<btCollisionObject> object;  // standalone colliders
+    Body* body = nullptr;                       // colliders that are part of a body's shape
+    int child = -1;
+    GameObject* owner = nullptr;  // the object of the body or controller it moves with
+    Key key;
+    btTransform pose = btTransform::getIdentity();
+  };
+
+  struct Body {
+    Rigidbody* rb = nullptr;
+    bool built = false;
+    bool needsRebuild = true;
+    bool kinematic = false;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<Entry*> children;
+    bool written = false;
+    Vec3 writtenPos{0, 0, 0};
+    Quat writtenRot{1, 0, 0, 0};
+    // Properties as last applied.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, freezeRotation = false;
+  };
+
+  struct Contact {
+    Vec3 point;
+    Vec3 normal;  // from the second collider of the pair toward the first
+    float separation;
+  };
+  struct Touch {
+    bool trigger = false;
+    std::vector<Contact> contacts;
+  };
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+  struct Event {
+    enum class Kind { TriggerEnter, TriggerExit, Collision } kind;
+    std::uint64_t a = 0, b = 0;  // trigger: a is the zone; collision: contacts point toward a
+    std::vector<Contact> contacts;
+  };
+
+  Impl(World& w, PhysicsSystem& s);
+  ~Impl();
+
+  World& world;
+  PhysicsSystem& self;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;  // a LayerDispatcher
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<Entry>> entries;  // registration order
+  std::vector<std::unique_ptr<Body>> bodies;
+  std::unordered_map<std::uint64_t, Entry*> bySeq;
+  std::uint64_t nextSeq = 1;
+  bool dirty = false;
+
+  std::map<PairKey, bool> pairs;  // touching pairs as of the last step (value: trigger)
+  std::vector<Event> events;
+
+  double fixedStep = 1.0 / 60.0;
+  int maxSubSteps = 8;
+  double accumulator = 0;
+  long long stepCount = 0;
+  Vec3 gravity{0, -9.81f, 0};
+
+  // Structure
+  void SyncIfDirty() {
+    if (dirty) Restructure();
+  }
+  void Restructure();
+  void SyncAll();
+  void BuildEntry(Entry& e);
+  void UnbuildEntry(Entry& e);
+  void BuildBody(Body& b);
+  void RebuildCompound(Body& b);
+  void UnbuildBody(Body& b);
+  void SyncEntry(Entry& e);
+  void SyncBody(Body& b);
+  void ApplyBodyProperties(Body& b);
+  void WriteBackBodies();
+  Body* FindBody(const Collider& c) const;
+  void UnbuildSubtree(const GameObject& root);
+  void UpdateOwners();
+  Key MakeKey(const Collider& c, Vec3 scale) const;
+  int GroupOf(const Entry& e) const;
+
+  // Contacts and events
+  void Gather();
+  void Deliver();
+  Entry* EntryOf(const btCollisionObject* o, int childIndex) const;
+  btTransform WorldPoseOf(const Entry& e) const;
+  Vec3 VelocityOf(const Collider& c) const;
+  void DispatchTrigger(Collider& zone, Collider& other, bool enter);
+  void DispatchCollision(Collider& a, Collider& b, const std::vector<Contact>& contacts);
+  template <class Fn>
+  void DeliverTo(Collider& c, const char* op, Fn fn);
+
+  // Queries
+  bool Accepts(const Entry& e, const Query& q) const;
+  bool RayEndpoints(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to, float& length,
+                    Vec3& unit) const;
+  RaycastHit MakeHit(const Entry& e, Vec3 origin, Vec3 unit, float distance, const btVector3& normal) const;
+  int Move(CharacterController& cc, Vec3 motion);
+};
+
+}  // namespace rw

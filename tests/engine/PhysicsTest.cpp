@@ -1,0 +1,376 @@
+#include "platform/Physics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "platform/Objects.h"
+#include "platform/Time.h"
+#include "progress/RegisterGameTypes.h"
+
+namespace rw {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Writes down every physics event it hears, with the frame it came in.
+class Recorder : public Behaviour {
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEntry(Collider& other) override {
+    events.push_back(Stamp() + "enter " + other.Owner().Name() + " tag " + other.Owner().Tag());
+  }
+  void OnTriggerExit(Collider& other) override { events.push_back(Stamp() + "exit " + other.Owner().Name()); }
+  void OnCollision(const Collision& c) override { events.push_back(Stamp() + "hit " + c.Object().Name()); }
+
+ private:
+  static std::string Stamp() { return std::to_string(Time::FrameCount()) + ": "; }
+};
+
+struct Types {
+  Types() { RegisterAllTypes(); }
+};
+
+class PhysicsTest : public ::testing::Test {
+ protected:
+  Types types_;
+  World world;
+  PhysicsSystem physics{world};
+
+  GameObject& Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
+    GameObject& go = world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    auto& box = go.AddComponent<BoxCollider>();
+    box.size = size;
+    box.isTrigger = trigger;
+    return go;
+  }
+  // A kinematic sphere, moved by the test between frames.
+  GameObject& Mover(const std::string& name, Vec3 position) {
+    GameObject& go = world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    go.AddComponent<SphereCollider>().radius = 0.5f;
+    go.AddComponent<Rigidbody>().isKinematic = true;
+    return go;
+  }
+  GameObject& Controller(const std::string& name, Vec3 position) {
+    GameObject& go = world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    auto& cc = go.AddComponent<CharacterController>();
+    cc.center = {0, 1, 0};
+    return go;
+  }
+};
+
+TEST_F(PhysicsTest, TriggerReportsEachVisitOnceOnBothSides) {
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto& heard = zone.AddComponent<Recorder>();
+  GameObject& mover = Mover("Mover", {-5, 0, 0});
+  auto& moverHeard = mover.AddComponent<Recorder>();
+  // Through the zone and back again: x from -5 to 5 in steps of 0.4, then back.
+  std::vector<float> xs;
+  for (int k = 0; k <= 25; ++k) xs.push_back(-5 + 0.4f * static_cast<float>(k));
+  for (int k = 25; k >= 0; --k) xs.push_back(-5 + 0.4f * static_cast<float>(k));
+  long long first = Time::FrameCount() + 1;
+  for (float x : xs) {
+    mover.GetTransform().SetPosition({x, 0, 0});
+    world.Frame();
+  }
+  // Overlap starts at x = -1.4 (k = 9) and ends at x = 1.8 (k = 17); on the way back it starts
+  // at x = 1.4 (frame 26 + 9) and ends at x = -1.8 (frame 26 + 17).
+  auto at = [&](long long i) { return std::to_string(first + i) + ": "; };
+  EXPECT_THAT(heard.events, ElementsAre(at(9) + "enter Mover tag Untagged", at(17) + "exit Mover",
+                                        at(35) + "enter Mover tag Untagged", at(43) + "exit Mover"));
+  EXPECT_THAT(moverHeard.events, ElementsAre(at(9) + "enter Zone tag Untagged", at(17) + "exit Zone",
+                                             at(35) + "enter Zone tag Untagged", at(43) + "exit Zone"));
+}
+
+TEST_F(PhysicsTest, LeavingByDestroyDeactivateOrDisableEndsTheContact) {
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto& heard = zone.AddComponent<Recorder>();
+  GameObject& a = Mover("A", {0, 0, 0});
+  GameObject& b = Mover("B", {0.2f, 0, 0});
+  GameObject& c = Mover("C", {-0.2f, 0, 0});
+  world.Frame();
+  ASSERT_EQ(heard.events.size(), 3u);
+  heard.events.clear();
+
+  Destroy(a);
+  world.Frame();  // the exit comes when the object goes, at the end of this frame
+  b.SetActive(false);
+  c.GetComponent<SphereCollider>()->SetEnabled(false);
+  std::string f = std::to_string(Time::FrameCount()) + ": ";
+  EXPECT_THAT(heard.events, ElementsAre(f + "exit A", f + "exit B", f + "exit C"));
+
+  // Nothing more while they stay away; coming back is a new entry.
+  world.Frame();
+  EXPECT_EQ(heard.events.size(), 3u);
+  b.SetActive(true);
+  world.Frame();
+  ASSERT_EQ(heard.events.size(), 4u);
+  EXPECT_EQ(heard.events.back(), std::to_string(Time::FrameCount()) + ": enter B tag Untagged");
+}
+
+// A zone behaviour in the game's style: it compares the other object's tag.
+class TagZone : public Behaviour {
+ public:
+  std::vector<std::string> seen;
+  void OnTriggerEntry(Collider& other) override {
+    if (other.Owner().CompareTag("Player")) seen.push_back(other.Owner().Name());
+  }
+};
+
+TEST_F(PhysicsTest, ZoneSeesTheTagOfWhatWalksIn) {
+  GameObject& zone = Box("Exit", {0, 1, 5}, {4, 2, 2}, true);
+  auto& tagZone = zone.AddComponent<TagZone>();
+  GameObject& player = Controller("Player", {0, 0, 0});
+  player.SetTag("Player");
+  GameObject& zombie = Controller("Zombie", {3, 0, 0});
+  auto* pc = player.GetComponent<CharacterController>();
+  auto* zc = zombie.GetComponent<CharacterController>();
+  for (int i = 0; i < 40; ++i) {
+    pc->Move({0, 0, 0.25f});
+    zc->Move({0, 0, 0.25f});  // passes beside the zone, touching nothing
+    world.Frame();
+  }
+  EXPECT_THAT(tagZone.seen, ElementsAre("Player"));
+}
+
+TEST_F(PhysicsTest, ControllerLandsSlidesAlongAWallAndReportsGround) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  Box("Wall", {3, 2, 0}, {1, 4, 40});  // its face at x = 2.5
+  GameObject& player = Controller("Player", {0, 3, 0});
+  auto& cc = *player.GetComponent<CharacterController>();
+  world.Frame();
+
+  int frames = 0;
+  while (!cc.IsGrounded() && frames < 100) {
+    cc.Move({0, -0.2f, 0});
+    ++frames;
+  }
+  ASSERT_TRUE(cc.IsGrounded());
+  EXPECT_EQ(frames, 15);  // 3 units down at 0.2 a move
+  EXPECT_NEAR(player.GetTransform().Position().y, 0, 0.01f);
+  EXPECT_EQ(cc.Flags(), kCollidedBelow);
+
+  // Diagonally into the wall: x stops at the wall, z keeps going.
+  int flags = 0;
+  for (int i = 0; i < 20; ++i) flags = cc.Move({0.3f, -0.1f, 0.3f});
+  Vec3 p = player.GetTransform().Position();
+  EXPECT_NEAR(p.x, 2.0f, 0.01f);
+  EXPECT_NEAR(p.z, 6.0f, 0.01f);
+  EXPECT_NEAR(p.y, 0, 0.01f);
+  EXPECT_EQ(flags, kCollidedSides | kCollidedBelow);
+  EXPECT_TRUE(cc.IsGrounded());
+
+  // Off the edge of the floor: no ground under it any more.
+  player.GetTransform().SetPosition({0, 0.005f, 19.8f});
+  cc.Move({0, -0.01f, 1});
+  EXPECT_FALSE(cc.IsGrounded());
+}
+
+TEST_F(PhysicsTest, ControllerClimbsAStepButNotAHigherOne) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  Box("Step", {0, 0.1f, 5}, {4, 0.2f, 6});  // 0.2 high, below the 0.3 step offset
+  Box("Ledge", {10, 0.5f, 5}, {4, 1, 6});   // 1 high
+  GameObject& low = Controller("Low", {0, 0.01f, 0});
+  GameObject& high = Controller("High", {10, 0.01f, 0});
+  for (int i = 0; i < 40; ++i) {
+    low.GetComponent<CharacterController>()->Move({0, -0.05f, 0.1f});
+    high.GetComponent<CharacterController>()->Move({0, -0.05f, 0.1f});
+  }
+  EXPECT_NEAR(low.GetTransform().Position().y, 0.2f, 0.01f);
+  EXPECT_GT(low.GetTransform().Position().z, 3.0f);
+  EXPECT_NEAR(high.GetTransform().Position().y, 0, 0.01f);
+  EXPECT_NEAR(high.GetTransform().Position().z, 1.5f, 0.01f);  // stopped by the ledge's face
+}
+
+TEST_F(PhysicsTest, RayHitsTerrainAndFallsThroughItsHole) {
+  GameObject& go = world.CreateObject("Ground");
+  auto& terrain = go.AddComponent<Terrain>();
+  terrain.size = {10, 5, 10};
+  terrain.resolution = 11;
+  terrain.heights = List<float>(121, 0.4f);
+  terrain.holes = {5 * 10 + 5};  // the cell from (5, 5) to (6, 6)
+  ASSERT_EQ(Terrain::ActiveTerrain(), &terrain);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({2.5f, 10, 2.5f}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider.Get(), &terrain);
+  EXPECT_NEAR(hit.point.y, 2, 1e-4f);
+  EXPECT_NEAR(hit.distance, 8, 1e-4f);
+  EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+  EXPECT_FLOAT_EQ(terrain.HeightAt(2.5f, 2.5f), 2);
+
+  EXPECT_FALSE(Physics::Raycast({5.5f, 10, 5.5f}, {0, -1, 0}, hit));
+  EXPECT_TRUE(terrain.IsHole(5.5f, 5.5f));
+  // Just beside the hole there is ground again; a limited ray stops short of it.
+  EXPECT_TRUE(Physics::Raycast({6.5f, 10, 5.5f}, {0, -1, 0}, hit));
+  EXPECT_FALSE(Physics::Raycast({6.5f, 10, 5.5f}, {0, -1, 0}, hit, 7.9f));
+
+  go.SetActive(false);
+  EXPECT_EQ(Terrain::ActiveTerrain(), nullptr);
+  EXPECT_FALSE(Physics::Raycast({2.5f, 10, 2.5f}, {0, -1, 0}, hit));
+}
+
+TEST_F(PhysicsTest, DefaultRaycastLayersSkipIgnoreRaycast) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& hidden = Box("Hidden", {0, 2, 0}, {1, 1, 1});
+  hidden.SetLayer(layers::kIgnoreRaycast);
+  GameObject& other = Box("Other", {3, 2, 0}, {1, 1, 1});
+  other.SetLayer(8);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.Object()->Name(), "Floor");
+  ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, kAllLayers));
+  EXPECT_EQ(hit.Object()->Name(), "Hidden");
+  ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.Object()->Name(), "Other");
+  ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, Physics::kInfinity, kDefaultRaycastLayers & ~LayerBit(8)));
+  EXPECT_EQ(hit.Object()->Name(), "Floor");
+
+  auto all = Physics::RaycastAll({0, 5, 0}, {0, -1, 0}, Physics::kInfinity, kAllLayers);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].Object()->Name(), "Hidden");
+  EXPECT_EQ(all[1].Object()->Name(), "Floor");
+}
+
+TEST_F(PhysicsTest, RaysIgnoreWhatTheyStartInsideAndTriggersUnlessAsked) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Box("Zone", {0, 3, 0}, {2, 2, 2}, true);
+  GameObject& player = Controller("Player", {0, 0.005f, 0});
+  world.Frame();
+
+  // The enemy's ground probe: from the controller's bounds centre, 0.2 down.
+  Vec3 centre = player.GetComponent<CharacterController>()->GetBounds().center;
+  EXPECT_NEAR(centre.y, 1.005f, 1e-4f);
+  EXPECT_FALSE(Physics::Raycast(centre, {0, -1, 0}, 0.2f));
+  EXPECT_TRUE(Physics::Raycast(centre, {0, -1, 0}, 1.1f));
+
+  RaycastHit hit;
+  Box("Crate", {5, 1, 0}, {2, 2, 2});
+  GameObject& ball = world.CreateObject("Ball");
+  ball.GetTransform().SetPosition({-5, 1, 0});
+  ball.AddComponent<SphereCollider>().radius = 1;
+  for (Vec3 from : {Vec3(5, 1.5f, 0), Vec3(-5, 1.5f, 0)}) {
+    ASSERT_TRUE(Physics::Raycast(from, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.Object()->Name(), "Floor");
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+  }
+
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.Object()->Name(), "Player");
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit, Physics::kInfinity, kAllLayers, QueryTriggers::Collide));
+  EXPECT_EQ(hit.Object()->Name(), "Zone");
+  EXPECT_EQ(Physics::Pick({0, 10, 0}, {0, -1, 0})->Owner().Name(), "Zone");
+  EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, 0, 0}));
+}
+
+TEST_F(PhysicsTest, CollidersFollowTheirObjectsAtTheNextStep) {
+  GameObject& box = Box("Box", {0, 0, 0}, {1, 1, 1});
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+  box.GetTransform().SetPosition({4, 0, 0});
+  world.Frame();
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+  // A size written by a behaviour counts too.
+  box.GetComponent<BoxCollider>()->size = {1, 3, 1};
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
+  EXPECT_THAT(Physics::OverlapSphere({4, 1.2f, 0.9f}, 0.5f), ElementsAre(box.GetComponent<BoxCollider>()));
+  EXPECT_THAT(Physics::OverlapSphere({4, 1.2f, 1.1f}, 0.5f), IsEmpty());
+}
+
+TEST_F(PhysicsTest, NothingStepsWhileTimeIsStopped) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& ball = world.CreateObject("Ball");
+  ball.GetTransform().SetPosition({0, 5, 0});
+  ball.AddComponent<SphereCollider>();
+  ball.AddComponent<Rigidbody>();
+  GameObject& zone = Box("Zone", {5, 0, 0}, {2, 2, 2}, true);
+  auto& heard = zone.AddComponent<Recorder>();
+  GameObject& mover = Mover("Mover", {-5, 0, 0});
+
+  world.Frame();
+  long long steps = physics.StepCount();
+  float y = ball.GetTransform().Position().y;
+  EXPECT_LT(y, 5.0f);
+  Time::SetScale(0);
+  world.Frame();  // the new scale applies from this frame's step
+  mover.GetTransform().SetPosition({5, 0, 0});
+  for (int i = 0; i < 10; ++i) world.Frame();
+  EXPECT_EQ(physics.StepCount(), steps);
+  EXPECT_EQ(ball.GetTransform().Position().y, y);
+  EXPECT_THAT(heard.events, IsEmpty());
+
+  Time::SetScale(1);
+  world.Frame();
+  EXPECT_EQ(physics.StepCount(), steps + 1);
+  EXPECT_LT(ball.GetTransform().Position().y, y);
+  EXPECT_EQ(heard.events.size(), 1u);
+}
+
+TEST_F(PhysicsTest, FallingBodyLandsAndReportsOneCollision) {
+  GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  auto& floorHeard = floor.AddComponent<Recorder>();
+  GameObject& crate = world.CreateObject("Crate");
+  crate.GetTransform().SetPosition({0, 3, 0});
+  crate.AddComponent<BoxCollider>();
+  auto& rb = crate.AddComponent<Rigidbody>();
+  auto& crateHeard = crate.AddComponent<Recorder>();
+  for (int i = 0; i < 180; ++i) world.Frame();
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(rb.velocity.y, 0, 0.05f);
+  ASSERT_EQ(floorHeard.events.size(), 1u);
+  EXPECT_THAT(floorHeard.events[0], ::testing::EndsWith("hit Crate"));
+  ASSERT_EQ(crateHeard.events.size(), 1u);
+  EXPECT_THAT(crateHeard.events[0], ::testing::EndsWith("hit Floor"));
+
+  // A velocity written by a behaviour is taken up at the next step.
+  rb.velocity = {0, 5, 0};
+  world.Frame();
+  EXPECT_GT(crate.GetTransform().Position().y, 0.55f);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {
+  Physics::IgnoreLayerCollision(9, 10);
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  zone.SetLayer(9);
+  auto& heard = zone.AddComponent<Recorder>();
+  GameObject& mover = Mover("Mover", {0, 0, 0});
+  mover.SetLayer(10);
+  world.Frame();
+  EXPECT_THAT(heard.events, IsEmpty());
+  Physics::IgnoreLayerCollision(9, 10, false);
+  mover.GetTransform().SetPosition({0.1f, 0, 0});
+  world.Frame();
+  EXPECT_EQ(heard.events.size(), 1u);
+}
+
+TEST_F(PhysicsTest, ScriptedEventsRunTheSameDispatch) {
+  GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto& heard = zone.AddComponent<Recorder>();
+  GameObject& player = Controller("Player", {50, 0, 0});
+  player.SetTag("Player");
+  auto& playerHeard = player.AddComponent<Recorder>();
+  physics.DispatchTriggerEntry(*zone.GetComponent<Collider>(), *player.GetComponent<Collider>());
+  physics.DispatchCollision(*zone.GetComponent<Collider>(), *player.GetComponent<Collider>());
+  std::string f = std::to_string(Time::FrameCount()) + ": ";
+  EXPECT_THAT(heard.events, ElementsAre(f + "enter Player tag Player", f + "hit Player"));
+  EXPECT_THAT(playerHeard.events, ElementsAre(f + "enter Zone tag Untagged", f + "hit Zone"));
+  // Physics does not mistake the scripted entry for a real one: no exit follows.
+  world.Frame();
+  EXPECT_EQ(heard.events.size(), 2u);
+}
+
+}  // namespace
+}  // namespace rw
