@@ -19,10 +19,8 @@ constexpr float kPadX = 4, kPadY = 2;
 
 }  // namespace
 
-void GuiPainter::Draw(FrameStats& stats) {
-  const GuiSystem* gui = GuiSystem::Current();
-  if (!gui) return;
-  for (const GuiDraw& d : gui->LastPass()) {
+void GuiPainter::Draw(const std::vector<GuiDraw>& pass, FrameStats& stats) {
+  for (const GuiDraw& d : pass) {
     DrawOne(d);
     ++stats.guiRecords;
   }

@@ -1,11 +1,12 @@
 #include "frontend/window/RenderDataAdapter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/render/RenderFrame.h"
 #include "frontend/window/FrameStats.h"
 #include "frontend/window/TextureCache.h"
-#include "platform/Objects.h"
 
 namespace rw {
 namespace {
@@ -14,6 +15,20 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
+SceneView::Clear ClearOf(CameraClear c) {
+  switch (c) {
+    case CameraClear::Skybox:
+      return SceneView::Clear::Sky;
+    case CameraClear::SolidColor:
+      return SceneView::Clear::Color;
+    case CameraClear::Depth:
+      return SceneView::Clear::Depth;
+    case CameraClear::Nothing:
+      break;
+  }
+  return SceneView::Clear::Nothing;
+}
+
 }  // namespace
 
 RenderDataAdapter::RenderDataAdapter(SceneRenderer& renderer, TextureCache& textures)
@@ -21,39 +36,37 @@ RenderDataAdapter::RenderDataAdapter(SceneRenderer& renderer, TextureCache& text
 
 RenderDataAdapter::~RenderDataAdapter() = default;
 
-const GlMesh& RenderDataAdapter::Mesh(MeshPrimitive p) {
-  auto i = static_cast<std::size_t>(p);
-  if (!meshes_[i]) meshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh(p), renderer_.InstanceBuffer());
+const GlMesh& RenderDataAdapter::Mesh(int primitive) {
+  auto i = static_cast<std::size_t>(std::clamp(primitive, 0, static_cast<int>(meshes_.size()) - 1));
+  if (!meshes_[i]) meshes_[i] = std::make_unique<GlMesh>(PrimitiveMesh(static_cast<MeshPrimitive>(i)), renderer_.InstanceBuffer());
   return *meshes_[i];
 }
 
-void RenderDataAdapter::CollectItems() {
+void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
   all_.clear();
-  for (Renderer* r : FindObjectsOfType<Renderer>()) {
-    if (!r->IsActiveAndEnabled() || r->mesh == MeshPrimitive::None) continue;
+  for (const RenderFrame::MeshItem& m : frame.meshes) {
+    if (m.mesh == MeshPrimitive::None) continue;
     DrawItem d;
-    d.mesh = &Mesh(r->mesh);
-    d.instance.model = r->GetTransform().LocalToWorld();
-    Material* m = r->material.Get();
-    Color c = m ? m->color : Color{1, 1, 1, 1};
-    d.instance.color = {c.r, c.g, c.b, c.a};
+    d.mesh = &Mesh(static_cast<int>(m.mesh));
+    d.instance.model = m.model;
+    d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
     bool unlit = false;
-    if (m) {
-      d.instance.emission = glm::vec4(Rgb(m->emissionColor), 0);
-      unlit = Contains(m->shader, "Unlit") || Contains(m->shader, "Sprite") || Contains(m->shader, "UI");
-      if (const TextureCache::Entry* t = textures_.Get(m->mainTexture)) {
-        d.texture = t->id;
-        d.transparent = t->translucent && (Contains(m->shader, "Transparent") || Contains(m->shader, "Fade"));
-      }
-      // A material that fades is drawn in the alpha pass whatever its shader is called.
-      if (c.a < 0.999f) d.transparent = true;
+    const Material* mat = m.material.Get();
+    std::string shader = mat ? mat->shader : "Standard";
+    if (mat) d.instance.emission = glm::vec4(Rgb(mat->emissionColor), 0);
+    unlit = Contains(shader, "Unlit") || Contains(shader, "Sprite") || Contains(shader, "UI/");
+    if (const TextureCache::Entry* t = textures_.Get(m.mainTexture)) {
+      d.texture = t->id;
+      d.transparent = t->translucent && (Contains(shader, "Transparent") || Contains(shader, "Fade") || unlit);
     }
+    // A material that fades is drawn in the alpha pass whatever its shader is called.
+    if (m.color.a < 0.999f) d.transparent = true;
     d.instance.emission.w = unlit ? 1.0f : 0.0f;
     all_.push_back(d);
   }
 }
 
-void RenderDataAdapter::CollectLights(const glm::vec3& eye, SceneLighting& out) const {
+void RenderDataAdapter::CollectLights(const RenderFrame& frame, const glm::vec3& eye, SceneLighting& out) {
   out = SceneLighting{};
   bool sun = false;
   struct Near {
@@ -61,21 +74,23 @@ void RenderDataAdapter::CollectLights(const glm::vec3& eye, SceneLighting& out) 
     SceneLighting::Point p;
   };
   std::vector<Near> points;
-  for (Light* l : FindObjectsOfType<Light>()) {
-    if (!l->IsActiveAndEnabled() || l->intensity <= 0) continue;
-    glm::vec3 color = Rgb(l->color) * l->intensity;
-    if (l->type == LightType::Directional) {
+  for (const RenderFrame::LightItem& l : frame.lights) {
+    if (l.intensity <= 0) continue;
+    glm::vec3 color = Rgb(l.color) * l.intensity;
+    if (l.type == LightType::Directional) {
       if (sun) continue;  // the first directional light is the sun
       sun = true;
-      out.sunDirection = l->GetTransform().Forward();
+      out.sunDirection = l.direction;
       out.sunColor = color;
     } else {
-      glm::vec3 pos = l->GetTransform().Position();
-      points.push_back({glm::dot(pos - eye, pos - eye), {pos, color, l->range}});
+      points.push_back({glm::dot(l.position - eye, l.position - eye), {l.position, color, l.range}});
     }
   }
-  // Without any light the scene still reads: a soft light from above and behind.
-  if (!sun && points.empty()) out.sunColor = glm::vec3(0.6f);
+  // Without any light a scene still reads: a soft light from above, behind the viewer.
+  if (!sun && points.empty()) {
+    out.sunDirection = {0.2f, -1.0f, 0.5f};
+    out.sunColor = glm::vec3(0.6f);
+  }
   std::sort(points.begin(), points.end(), [](const Near& a, const Near& b) { return a.d2 < b.d2; });
   out.pointCount = static_cast<int>(std::min<std::size_t>(points.size(), out.points.size()));
   for (int i = 0; i < out.pointCount; ++i) out.points[static_cast<std::size_t>(i)] = points[static_cast<std::size_t>(i)].p;
@@ -87,55 +102,41 @@ bool RenderDataAdapter::LastMainView(SceneView& out) const {
   return true;
 }
 
-void RenderDataAdapter::Draw(int width, int height, FrameStats& stats) {
-  std::vector<Camera*> cameras;
-  for (Camera* c : FindObjectsOfType<Camera>())
-    if (c->IsActiveAndEnabled()) cameras.push_back(c);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-
+void RenderDataAdapter::Draw(const RenderFrame& frame, int width, int height, FrameStats& stats) {
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   hasMainView_ = false;
-  if (cameras.empty()) return;
+  if (frame.cameras.empty()) return;
 
-  CollectItems();
-  Camera* main = Camera::Main();
-  SceneFog fog;
-  SceneSky sky;
-  for (Camera* cam : cameras) {
+  CollectItems(frame);
+  // The frame's pixels are the screen the engine saw; a resize since then stretches.
+  float sx = frame.width > 0 ? static_cast<float>(width) / frame.width : 1.0f;
+  float sy = frame.height > 0 ? static_cast<float>(height) / frame.height : 1.0f;
+  for (const RenderFrame::View& cam : frame.cameras) {
     SceneView v;
-    v.view = cam->ViewMatrix();
-    v.projection = cam->ProjectionMatrix();
-    v.eye = cam->GetTransform().Position();
-    const Rect& vp = cam->viewport;
-    v.x = static_cast<int>(std::lround(std::clamp(vp.x, 0.0f, 1.0f) * width));
-    v.y = static_cast<int>(std::lround(std::clamp(vp.y, 0.0f, 1.0f) * height));
-    v.width = std::max(1, static_cast<int>(std::lround(std::clamp(vp.width, 0.0f, 1.0f) * width)));
-    v.height = std::max(1, static_cast<int>(std::lround(std::clamp(vp.height, 0.0f, 1.0f) * height)));
-    switch (cam->clearFlags) {
-      case CameraClear::Skybox:
-        v.clear = SceneView::Clear::Sky;
-        break;
-      case CameraClear::SolidColor:
-        v.clear = SceneView::Clear::Color;
-        break;
-      case CameraClear::Depth:
-        v.clear = SceneView::Clear::Depth;
-        break;
-      case CameraClear::Nothing:
-        v.clear = SceneView::Clear::Nothing;
-        break;
-    }
-    const Color& bg = cam->backgroundColor;
-    v.background = {bg.r, bg.g, bg.b, bg.a};
+    v.view = cam.view;
+    v.projection = cam.projection;
+    v.eye = cam.position;
+    // Viewports are in touch space, whose origin is GL's: the bottom left.
+    int x0 = std::clamp(static_cast<int>(std::lround(cam.viewport.x * sx)), 0, width);
+    int y0 = std::clamp(static_cast<int>(std::lround(cam.viewport.y * sy)), 0, height);
+    int x1 = std::clamp(static_cast<int>(std::lround((cam.viewport.x + cam.viewport.width) * sx)), 0, width);
+    int y1 = std::clamp(static_cast<int>(std::lround((cam.viewport.y + cam.viewport.height) * sy)), 0, height);
+    if (x1 <= x0 || y1 <= y0) continue;
+    v.x = x0;
+    v.y = y0;
+    v.width = x1 - x0;
+    v.height = y1 - y0;
+    v.clear = ClearOf(cam.clear);
+    v.background = {cam.background.r, cam.background.g, cam.background.b, cam.background.a};
     SceneLighting lighting;
-    CollectLights(v.eye, lighting);
+    CollectLights(frame, v.eye, lighting);
     scratch_ = all_;
     renderer_.Draw(v, lighting, fog, sky, scratch_, stats);
-    if (cam == main || !hasMainView_) {
+    if (cam.main || !hasMainView_) {
       mainView_ = v;
       hasMainView_ = true;
     }

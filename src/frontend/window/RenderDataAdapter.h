@@ -1,18 +1,16 @@
 #pragma once
-// Reads the engine's render data (cameras, lights, renderers, materials) each frame and draws
-// it through the scene renderer: one view per enabled camera in depth order.
+// Draws the 3D part of the engine's render frame (cameras, lights, meshes with their
+// materials) through the scene renderer: one view per camera, lowest depth first.
 #include <array>
 #include <memory>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "frontend/window/GlMesh.h"
 #include "frontend/window/SceneRenderer.h"
-#include "platform/Render.h"
 
 namespace rw {
 
+struct RenderFrame;
 class TextureCache;
 struct FrameStats;
 
@@ -22,19 +20,23 @@ class RenderDataAdapter {
   RenderDataAdapter(SceneRenderer& renderer, TextureCache& textures);
   ~RenderDataAdapter();
 
-  // Draws every camera into the bound framebuffer of width x height pixels; clears to black
-  // when there is no camera.
-  void Draw(int width, int height, FrameStats& stats);
-  // The view of the main camera (or the first drawn) in the last Draw, for the debug view.
+  // Draws into the bound framebuffer of width x height pixels (the frame's viewports are
+  // scaled to it); clears to black when there is no camera.
+  void Draw(const RenderFrame& frame, int width, int height, FrameStats& stats);
+  // The main camera's view (or the first drawn) in the last Draw, for the debug view.
   bool LastMainView(SceneView& out) const;
-  const GlMesh& Mesh(MeshPrimitive p);
+
+  // The sky a camera that clears to its skybox shows, and the fog of every view.
+  SceneSky sky;
+  SceneFog fog;
 
  private:
-  void CollectItems();
-  void CollectLights(const glm::vec3& eye, SceneLighting& out) const;
+  const GlMesh& Mesh(int primitive);
+  void CollectItems(const RenderFrame& frame);
+  static void CollectLights(const RenderFrame& frame, const glm::vec3& eye, SceneLighting& out);
   SceneRenderer& renderer_;
   TextureCache& textures_;
-  std::array<std::unique_ptr<GlMesh>, 7> meshes_;
+  std::array<std::unique_ptr<GlMesh>, 8> meshes_;
   std::vector<DrawItem> all_, scratch_;
   SceneView mainView_;
   bool hasMainView_ = false;

@@ -8,14 +8,11 @@
 #include "frontend/window/FontLibrary.h"
 #include "frontend/window/FrameStats.h"
 #include "frontend/window/TextLayout.h"
-#include "engine/ui/UiTree.h"
 #include "frontend/window/TextureCache.h"
 #include "platform/Objects.h"
 
 namespace rw {
 namespace {
-
-Color Mul(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   if (!a) return b;
@@ -40,14 +37,8 @@ TextLayout::Anchor AnchorOf(TextAnchor a) { return static_cast<TextLayout::Ancho
 }  // namespace
 
 void UiPainter::Prepare() {
-  tints_.clear();
   viewports_.clear();
   clips_.clear();
-  for (Selectable* s : FindObjectsOfType<Selectable>()) {
-    const Graphic* g = s->targetGraphic.Get();
-    if (!g) g = s->GetComponent<Image>();
-    if (g) tints_[g] = s;
-  }
   for (ScrollView* sv : FindObjectsOfType<ScrollView>()) {
     const RectTransform* vp = sv->viewport.Get();
     if (!vp) vp = sv->GetComponent<RectTransform>();
@@ -67,37 +58,32 @@ std::optional<Rect> UiPainter::ClipFor(const Transform& t) {
   return clip;
 }
 
-void UiPainter::Draw(int width, int height, FrameStats& stats) {
-  height_ = static_cast<float>(height);
+void UiPainter::Draw(const RenderFrame& frame, FrameStats& stats) {
+  height_ = static_cast<float>(frame.height);
   Prepare();
-  for (const UiTree::Entry& e : UiTree::DrawOrder()) {
-    auto* g = dynamic_cast<const Graphic*>(e.element);
-    if (!g || !g->Enabled()) continue;
-    const RectTransform* rt = g->GetComponent<RectTransform>();
-    if (!rt) continue;
-    Rect touch = rt->ScreenRect();
-    Rect gui = ToGui(touch);
-    batch_.SetClip(ClipFor(g->GetTransform()));
-    Color tint{1, 1, 1, 1};
-    if (auto it = tints_.find(g); it != tints_.end() && it->second->Enabled()) tint = it->second->StateColor();
-    if (auto* image = dynamic_cast<const Image*>(g))
-      DrawImage(*image, gui, tint);
-    else if (auto* text = dynamic_cast<const Text*>(g))
-      DrawText(*text, gui, touch, rt, tint);
+  for (const RenderFrame::UiItem& item : frame.ui) {
+    // The element itself only for what the frame leaves out: its clip, spacing and aspect.
+    const auto* element = static_cast<const Component*>(ObjectTable::Resolve(item.element));
+    batch_.SetClip(element && !viewports_.empty() ? ClipFor(element->GetTransform()) : std::nullopt);
+    Rect gui = ToGui(item.rect);
+    if (item.kind == RenderFrame::UiItem::Kind::Image)
+      DrawImage(item, gui);
+    else
+      DrawText(item, gui);
     ++stats.uiElements;
   }
   batch_.SetClip(std::nullopt);
 }
 
-void UiPainter::DrawImage(const Image& image, const Rect& gui, const Color& tint) {
-  Color c = Mul(image.color, tint);
+void UiPainter::DrawImage(const RenderFrame::UiItem& item, const Rect& gui) {
+  const Color& c = item.color;
   if (c.a <= 0 || gui.width <= 0 || gui.height <= 0) return;
-  const TextureCache::Entry* tex = nullptr;
-  if (const Sprite* s = image.sprite.Get()) tex = textures_.Get(s->texture);
+  const TextureCache::Entry* tex = textures_.Get(item.texture);
   batch_.SetTexture(tex ? tex->id : 0);
 
   Rect r = gui;
-  if (image.preserveAspect && tex && tex->height > 0) {
+  const auto* image = dynamic_cast<const Image*>(static_cast<const Object*>(ObjectTable::Resolve(item.element)));
+  if (image && image->preserveAspect && tex && tex->height > 0) {
     float aspect = static_cast<float>(tex->width) / static_cast<float>(tex->height);
     if (r.width / r.height > aspect) {
       float w = r.height * aspect;
@@ -110,36 +96,35 @@ void UiPainter::DrawImage(const Image& image, const Rect& gui, const Color& tint
     }
   }
   // Texture rows are bottom first, so the top of the rectangle is v = 1.
-  if (image.type == ImageType::Tiled && tex) {
+  if (item.type == ImageType::Tiled && tex) {
     batch_.Quad(r, {0, r.height / tex->height, r.width / tex->width, -r.height / tex->height}, c);
     return;
   }
-  if (image.type != ImageType::Filled) {
+  if (item.type != ImageType::Filled) {
     batch_.Quad(r, {0, 1, 1, -1}, c);
     return;
   }
-  float amount = image.FillAmount();
+  float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
   if (amount <= 0) return;
-  switch (image.fillMethod) {
+  switch (item.fillMethod) {
     case FillMethod::Horizontal: {
       float w = r.width * amount;
-      bool fromRight = image.fillOrigin == 1;
+      bool fromRight = item.fillOrigin == 1;
       Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
       batch_.Quad(part, {fromRight ? 1 - amount : 0, 1, amount, -1}, c);
       return;
     }
     case FillMethod::Vertical: {
       float h = r.height * amount;
-      bool fromTop = image.fillOrigin == 1;
+      bool fromTop = item.fillOrigin == 1;
       Rect part{r.x, fromTop ? r.y : r.y + r.height - h, r.width, h};
       batch_.Quad(part, {0, fromTop ? 1 : amount, 1, -amount}, c);
       return;
     }
     default:
-      DrawRadial(r, amount, image.fillMethod, image.fillOrigin, image.fillClockwise, c);
+      DrawRadial(r, amount, item.fillMethod, item.fillOrigin, item.fillClockwise, c);
   }
 }
-
 void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int origin, bool clockwise, const Color& c) {
   // Angles in GUI space (y down), so a growing angle turns clockwise on the screen.
   constexpr float kPi = 3.14159265358979323846f;
@@ -193,25 +178,26 @@ void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int o
   }
 }
 
-void UiPainter::DrawText(const Text& text, const Rect& gui, const Rect& touch, const RectTransform* rt, const Color& tint) {
-  Color c = Mul(text.color, tint);
-  if (text.text.empty() || c.a <= 0) return;
+void UiPainter::DrawText(const RenderFrame::UiItem& item, const Rect& gui) {
+  const Color& c = item.color;
+  if (item.text.empty() || c.a <= 0) return;
+  const auto* text = dynamic_cast<const Text*>(static_cast<const Object*>(ObjectTable::Resolve(item.element)));
   // The font grows with the scales above the text, as its rectangle does.
   float scale = 1;
-  if (rt) {
+  if (const RectTransform* rt = text ? text->GetComponent<RectTransform>() : nullptr) {
     Vec2 size = rt->Size();
-    if (size.y > 0) scale = touch.height / size.y;
+    if (size.y > 0) scale = item.rect.height / size.y;
   }
-  int pixels = static_cast<int>(std::lround(std::max(1, text.fontSize) * scale));
+  int pixels = static_cast<int>(std::lround(std::max(1, item.fontSize) * scale));
   if (pixels < 1) return;
-  const Font* font = text.font.Get();
-  bool bold = text.Bold();
+  const Font* font = item.font.Get();
+  bool bold = item.fontStyle == FontStyle::Bold || item.fontStyle == FontStyle::BoldAndItalic;
   const FontAtlas& atlas = fonts_.AtlasFor(font ? font->name : "", font ? font->file : "", bold, pixels);
   TextLayout::Options o;
-  o.anchor = AnchorOf(text.alignment);
-  o.lineSpacing = text.lineSpacing;
-  o.italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
-  TextLayout::Draw(batch_, atlas, text.text, gui, c, o);
+  o.anchor = AnchorOf(item.alignment);
+  o.lineSpacing = text ? text->lineSpacing : 1.0f;
+  o.italic = item.fontStyle == FontStyle::Italic || item.fontStyle == FontStyle::BoldAndItalic;
+  TextLayout::Draw(batch_, atlas, item.text, gui, c, o);
 }
 
 }  // namespace rw

@@ -8,8 +8,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputState.h"
+#include "engine/io/EngineIo.h"
 #include "frontend/window/AudioDevice.h"
 #include "frontend/window/Batch2D.h"
 #include "frontend/window/DebugView.h"
@@ -59,14 +58,19 @@ WindowBackend::WindowBackend(const AppOptions& options) : options_(options) {
   sinkAdded_ = true;
 }
 
-WindowBackend::~WindowBackend() { Close(); }
+WindowBackend::~WindowBackend() {
+  // Without Close the world may be gone already, and the engine systems we made with it must
+  // not reach back into it; the process is ending anyway.
+  (void)ownIo_.release();
+  Close();
+}
 
 bool WindowBackend::Open(World& world, std::string& error) {
   world_ = &world;
   if (offscreen_) {
     // No display is needed: SDL's offscreen driver draws through EGL, on Mesa's software
     // rasteriser when there is no GPU.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   }
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -134,7 +138,8 @@ bool WindowBackend::Open(World& world, std::string& error) {
     }
   }
 
-  world.AddSystem(this);
+  if (!EngineIo::Current()) ownIo_ = std::make_unique<EngineIo>(world);
+  UpdateDrawableSize();
   lastTick_ = presentTick_ = SDL_GetPerformanceCounter();
   return true;
 }
@@ -148,7 +153,12 @@ void WindowBackend::UpdateDrawableSize() {
   }
   float ratio = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_) : 1.0f;
   mapper_.SetMetrics(ratio, drawableHeight_);
-  InputState::Current().SetScreenSize(drawableWidth_, drawableHeight_);
+  Input().SetScreenSize(drawableWidth_, drawableHeight_);
+}
+
+InputState& WindowBackend::Input() {
+  EngineIo* io = EngineIo::Current();
+  return io ? io->Input() : InputState::Current();
 }
 
 double WindowBackend::NextDelta() {
@@ -172,7 +182,7 @@ void WindowBackend::SetPaused(bool paused) {
   if (!interactive_ || paused == paused_) return;
   paused_ = paused;
   if (audio_) audio_->SetPaused(paused);
-  if (paused) mapper_.ReleaseAll(InputState::Current());
+  if (paused) mapper_.ReleaseAll(Input());
 }
 
 void WindowBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -199,7 +209,10 @@ void WindowBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void WindowBackend::PollEvents() {
   if (!window_) return;
-  InputState& input = InputState::Current();
+  InputState& input = Input();
+  // The engine's screen is the drawable, whatever changed it.
+  if (input.ScreenWidth() != drawableWidth_ || input.ScreenHeight() != drawableHeight_)
+    input.SetScreenSize(drawableWidth_, drawableHeight_);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {
@@ -257,38 +270,36 @@ void WindowBackend::ShowPausedFrame() {
   SDL_GL_SwapWindow(window_);
 }
 
-void WindowBackend::Render() {
-  if (!window_) return;
+void WindowBackend::DrawFrame() {
+  EngineIo* io = EngineIo::Current();
+  if (!io || !target_->Resize(drawableWidth_, drawableHeight_)) return;
+  const RenderFrame& frame = io->Frame();
   auto started = std::chrono::steady_clock::now();
   stats_.BeginFrame();
-  if (!target_->Resize(drawableWidth_, drawableHeight_)) return;
   target_->BindForDrawing();
   glFrontFace(GL_CW);  // the view mirrors the engine's left-handed world
-  renderData_->Draw(drawableWidth_, drawableHeight_, stats_);
+  renderData_->Draw(frame, drawableWidth_, drawableHeight_, stats_);
   SceneView mainView;
   if (showDebug_ && renderData_->LastMainView(mainView)) debug_->Draw(mainView, stats_);
 
+  // The 2D layers use the engine's screen; a window resized since then stretches them.
   glViewport(0, 0, drawableWidth_, drawableHeight_);
-  batch_->Begin(drawableWidth_, drawableHeight_, &stats_);
-  ui_->Draw(drawableWidth_, drawableHeight_, stats_);
-  gui_->Draw(stats_);
-  if (showDebug_) overlay_->DrawDebugLegend(drawableWidth_, drawableHeight_);
-  if (showStats_) overlay_->DrawStats(stats_, drawableWidth_, drawableHeight_);
+  int w = frame.width > 0 ? frame.width : drawableWidth_, h = frame.height > 0 ? frame.height : drawableHeight_;
+  batch_->Begin(w, h, &stats_);
+  ui_->Draw(frame, stats_);
+  gui_->Draw(frame.gui, stats_);
+  if (showDebug_) overlay_->DrawDebugLegend(w, h);
+  if (showStats_) overlay_->DrawStats(stats_, w, h);
   batch_->End();
   stats_.renderCpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   drewFrame_ = true;
 }
 
-void WindowBackend::EndFrame() {
-  if (audio_) {
-    if (AudioSystem* system = AudioSystem::Current()) audio_->Sync(system->Voices());
-  }
-}
-
-void WindowBackend::OnComponentRemoved(Component& c) {}
-
 void WindowBackend::Present() {
   if (!window_) return;
+  DrawFrame();
+  if (audio_)
+    if (EngineIo* io = EngineIo::Current()) audio_->Sync(io->Audio().Voices());
   std::uint64_t now = SDL_GetPerformanceCounter();
   double ms = Seconds(now - presentTick_) * 1000;
   presentTick_ = now;
@@ -322,10 +333,8 @@ bool WindowBackend::Screenshot(const std::string& png, std::string& error) {
 }
 
 void WindowBackend::Close() {
-  if (world_) {
-    world_->RemoveSystem(this);
-    world_ = nullptr;
-  }
+  ownIo_.reset();
+  world_ = nullptr;
   if (audio_) {
     audio_->Close();
     audio_.reset();

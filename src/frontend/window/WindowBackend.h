@@ -1,7 +1,8 @@
 #pragma once
 // The desktop front end: an SDL window with an OpenGL 3.3 context (or, for headless
 // screenshots, SDL's offscreen driver on EGL), the renderer, the audio device and the input
-// mapping, plugged into the engine as its backend and as a system of the world.
+// mapping. Before each frame it feeds the engine's input; after it, it draws the engine's
+// render frame, plays its voices and shows the picture.
 //
 // Focus rule: in interactive play (no drive script, no --frames, no --screenshot) the game
 // stops while the window has lost the keyboard focus or is minimised: no frames run, game
@@ -23,6 +24,8 @@ namespace rw {
 class AudioDevice;
 class Batch2D;
 class DebugView;
+class EngineIo;
+class InputState;
 class FontLibrary;
 class GuiPainter;
 class OffscreenTarget;
@@ -32,7 +35,7 @@ class SceneRenderer;
 class TextureCache;
 class UiPainter;
 
-class WindowBackend final : public Backend, public EngineSystem {
+class WindowBackend final : public Backend {
  public:
   explicit WindowBackend(const AppOptions& options);
   ~WindowBackend() override;
@@ -48,11 +51,6 @@ class WindowBackend final : public Backend, public EngineSystem {
   bool Screenshot(const std::string& png, std::string& error) override;
   void Close() override;
 
-  // EngineSystem
-  void Render() override;
-  void EndFrame() override;
-  void OnComponentRemoved(Component& c) override;
-
   bool Offscreen() const { return offscreen_; }
   const FrameStats& Stats() const { return stats_; }
 
@@ -63,6 +61,8 @@ class WindowBackend final : public Backend, public EngineSystem {
   void WaitWhilePaused();
   void ShowPausedFrame();
   void SaveScreenshotNow();
+  void DrawFrame();
+  InputState& Input();
 
   AppOptions options_;
   bool offscreen_ = false;
@@ -85,6 +85,7 @@ class WindowBackend final : public Backend, public EngineSystem {
   std::unique_ptr<OverlayPainter> overlay_;
   std::unique_ptr<DebugView> debug_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<EngineIo> ownIo_;  // only when the run made none
   InputMapper mapper_;
 
   FrameStats stats_;

@@ -1,0 +1,169 @@
+// The desktop front end end to end: rotwatch renders a fixture scene offscreen, with no
+// display, and the PNG it writes shows the scene's colours where the scene puts them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = std::string(ROTWATCH_TEST_DIR) + "/fixtures/frontend";
+
+struct Result {
+  int status = -1;
+  std::string output;
+};
+
+std::string Quoted(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Without a display: the front end must choose its offscreen renderer by itself.
+Result Rotwatch(const std::string& args) {
+  Result r;
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(ROTWATCH_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  // The mean colour of the 5 x 5 pixels around (x, y), rows counted from the top.
+  std::array<int, 3> At(int x, int y) const {
+    long sum[3] = {0, 0, 0};
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        for (int c = 0; c < 3; ++c) sum[c] += rgb[(static_cast<std::size_t>(y + dy) * width + (x + dx)) * 3 + c];
+    return {static_cast<int>(sum[0] / 25), static_cast<int>(sum[1] / 25), static_cast<int>(sum[2] / 25)};
+  }
+};
+
+Image Load(const std::string& path) {
+  Image img;
+  int n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &n, 3);
+  if (data) {
+    img.rgb.assign(data, data + static_cast<std::size_t>(img.width) * img.height * 3);
+    stbi_image_free(data);
+  }
+  return img;
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  ScreenshotTest() : dir_(fs::temp_directory_path() / ("rotwatch-shot-" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+  }
+  ~ScreenshotTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  Result Shoot(const std::string& png, const std::string& extra = "") {
+    Result r = Rotwatch("--headless --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --frames 3 --screenshot " +
+                        Quoted(png) + " " + extra);
+    if (r.output.find("no desktop front end in this build") != std::string::npos) skipped_ = true;
+    return r;
+  }
+  fs::path dir_;
+  bool skipped_ = false;
+};
+
+TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
+  std::string png = (dir_ / "colours.png").string();
+  Result r = Shoot(png);
+  if (skipped_) GTEST_SKIP() << "built without the desktop front end";
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << "not a readable PNG: " << png;
+  ASSERT_EQ(img.height, 720);
+
+  std::set<int> distinct;
+  for (std::size_t i = 0; i + 2 < img.rgb.size(); i += 3 * 97)
+    distinct.insert(img.rgb[i] << 16 | img.rgb[i + 1] << 8 | img.rgb[i + 2]);
+  EXPECT_GT(distinct.size(), 20u) << "the picture is (nearly) blank";
+
+  struct Probe {
+    const char* what;
+    int x, y;
+    std::array<int, 3> rgb;
+  };
+  // Unlit materials and UI colours come out exact; the camera clears to (0.1, 0.1, 0.4).
+  const Probe probes[] = {
+      {"red box, left of centre", 447, 360, {255, 0, 0}},
+      {"green ball, right of centre", 830, 320, {0, 255, 0}},
+      {"background above the scene", 640, 150, {26, 26, 102}},
+      {"yellow badge, top left", 120, 70, {255, 255, 0}},
+      {"radial dial, its filled top-left quarter", 1140, 60, {0, 255, 255}},
+      {"radial dial, its empty bottom-right quarter", 1220, 140, {26, 26, 102}},
+      {"health bar, its filled left half", 60, 688, {255, 77, 26}},
+  };
+  for (const Probe& p : probes) {
+    auto got = img.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], p.rgb[c], 12) << p.what << " at (" << p.x << ", " << p.y << "): got (" << got[0] << ", "
+                                        << got[1] << ", " << got[2] << ")";
+  }
+  auto unfilled = img.At(250, 688);
+  EXPECT_FALSE(std::abs(unfilled[0] - 255) < 12 && std::abs(unfilled[1] - 77) < 12) << "the bar is filled past half";
+
+  // The title's white letters sit in the middle at the bottom, and only there.
+  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* px = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
+        if (px[0] > 235 && px[1] > 235 && px[2] > 235) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(whiteIn(480, 590, 800, 650), 1500) << "no title text";
+  EXPECT_EQ(whiteIn(480, 200, 800, 260), 0);
+}
+
+TEST_F(ScreenshotTest, ScriptedChangeShowsInTheLastFrame) {
+  std::string script = (dir_ / "paint.drive").string();
+  std::ofstream(script) << "frames 2\nset Image@\"Yellow Badge\".color (0, 0, 1, 1)\nframes 1\n";
+  std::string png = (dir_ / "painted.png").string();
+  Result r = Rotwatch("--drive " + Quoted(script) + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --screenshot " +
+                      Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << r.output;
+  auto badge = img.At(120, 70);
+  EXPECT_NEAR(badge[0], 0, 12);
+  EXPECT_NEAR(badge[1], 0, 12);
+  EXPECT_NEAR(badge[2], 255, 12);
+}
+
+TEST_F(ScreenshotTest, UnwritablePathIsAnErrorThatNamesIt) {
+  fs::path blocker = dir_ / "not-a-folder";
+  std::ofstream(blocker) << "x";
+  std::string png = (blocker / "shot.png").string();
+  Result r = Shoot(png);
+  if (skipped_) GTEST_SKIP();
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("cannot write " + png), std::string::npos) << r.output;
+}
+
+}  // namespace
