@@ -16,6 +16,7 @@
 namespace rw {
 
 class Rigidbody;
+enum class MeshPrimitive;  // platform/Render.h
 
 // Layers belong to objects (GameObject::Layer, 0 to 31); masks hold one bit per layer.
 using LayerMask = std::uint32_t;
@@ -140,19 +141,18 @@ class CapsuleCollider : public Collider {
   Bounds LocalBounds() const override;
 };
 
-// A triangle mesh: a primitive by name ("Cube", "Sphere", "Capsule", "Cylinder", "Plane",
-// "Quad"), the object's renderer's primitive when the name is empty, or the given triangles.
-// Concave meshes stay static; under a moving rigid body a mesh acts as its convex hull.
+// A triangle mesh: the given triangles, else the primitive named by mesh, else (mesh None)
+// the primitive of the object's renderer. Concave meshes stay static; under a rigid body a
+// mesh acts as its convex hull.
 class MeshCollider : public Collider {
  public:
-  std::string mesh;
+  MeshPrimitive mesh{};  // None
   bool convex = false;
   List<Vec3> vertices;  // used when triangles is not empty
   List<int> triangles;  // three vertex indices per triangle
   Shape ShapeKind() const override { return Shape::Mesh; }
   Bounds LocalBounds() const override;
-  // The triangles in the object's own space: the primitive, the renderer's or the fields'.
-  // Empty with a diagnostic when the name is unknown.
+  // The triangles in the object's own space; none, with a diagnostic, when there is no mesh.
   void GetTriangles(std::vector<Vec3>& verts, std::vector<int>& tris) const;
 };
 

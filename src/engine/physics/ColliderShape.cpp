@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/PrimitiveMesh.h"
+#include "platform/Render.h"
 
 namespace rw {
 
@@ -60,7 +60,7 @@ void FillMeshShape(ColliderShape& out, const std::vector<Vec3>& verts, const std
 // A capsule's surface in its own frame, for triangles of capsule-shaped colliders.
 void CapsuleTriangles(CapsuleSize c, std::vector<Vec3>& verts, std::vector<int>& tris) {
   std::size_t first = verts.size();
-  PrimitiveMesh::Build("Capsule", verts, tris);
+  AppendPrimitive(MeshPrimitive::Capsule, verts, tris);
   for (std::size_t i = first; i < verts.size(); ++i) {
     Vec3 v = verts[i];
     float side = v.y >= 0 ? 1.0f : -1.0f;
@@ -72,6 +72,13 @@ void CapsuleTriangles(CapsuleSize c, std::vector<Vec3>& verts, std::vector<int>&
 }
 
 }  // namespace
+
+void AppendPrimitive(MeshPrimitive primitive, std::vector<Vec3>& verts, std::vector<int>& tris) {
+  const MeshData& m = PrimitiveMesh(primitive);
+  const int base = static_cast<int>(verts.size());
+  verts.insert(verts.end(), m.positions.begin(), m.positions.end());
+  for (std::uint32_t i : m.indices) tris.push_back(base + static_cast<int>(i));
+}
 
 ColliderShape ColliderShape::Build(const Collider& c, Vec3 scale, bool convexOnly) {
   ColliderShape out;
@@ -167,14 +174,14 @@ void AppendWorldTriangles(const Collider& c, std::vector<Vec3>& verts, std::vect
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      PrimitiveMesh::Build("Cube", local, localTris);
+      AppendPrimitive(MeshPrimitive::Box, local, localTris);
       glm::mat4 m = t.LocalToWorld();
       emit([&](Vec3 v) { return Vec3(m * glm::vec4(b.center + v * b.size, 1)); });
       break;
     }
     case Collider::Shape::Sphere: {
       auto& sp = static_cast<const SphereCollider&>(c);
-      PrimitiveMesh::Build("Sphere", local, localTris);
+      AppendPrimitive(MeshPrimitive::Sphere, local, localTris);
       Vec3 s = AbsScale(scale);
       float r = sp.radius * std::max(s.x, std::max(s.y, s.z));
       emit([&](Vec3 v) { return position + rotation * (sp.center * scale + v * (2 * r)); });

@@ -32,6 +32,9 @@ struct ColliderShape {
   bool Contains(const btTransform& pose, const btVector3& point) const;
 };
 
+// Appends a primitive's triangles (as the renderer draws it) in its own space.
+void AppendPrimitive(MeshPrimitive primitive, std::vector<Vec3>& verts, std::vector<int>& tris);
+
 // The collider's surface as world triangles, from its object's current transform.
 void AppendWorldTriangles(const Collider& c, std::vector<Vec3>& verts, std::vector<int>& tris);
 

@@ -1,34 +1,9 @@
-#include "engine/physics/PrimitiveMesh.h"
+#include "engine/physics/ColliderShape.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Reflect.h"
+#include "platform/Render.h"
 
 namespace rw {
-
-namespace {
-
-// The primitive named by the object's renderer, read through the registry so that physics
-// does not depend on the renderer's header: its "mesh" or "primitive" field, text or enum.
-std::string RendererPrimitive(const GameObject& go) {
-  Component* r = go.GetComponentByName("Renderer");
-  if (!r || !r->Type()) return "";
-  for (const char* name : {"mesh", "primitive"}) {
-    const FieldDesc* f = r->Type()->FindField(name);
-    if (!f || !f->type) continue;
-    const TypeDesc* d = f->type();
-    void* at = f->address(r);
-    if (d->kind == Kind::String) return *static_cast<std::string*>(at);
-    if (d->kind == Kind::Enum && d->read) {
-      Value v = d->read(at);
-      if (auto* i = std::get_if<std::int64_t>(&v))
-        for (auto& [member, value] : d->enumerators)
-          if (value == *i) return member;
-    }
-  }
-  return "";
-}
-
-}  // namespace
 
 void MeshCollider::GetTriangles(std::vector<Vec3>& verts, std::vector<int>& tris) const {
   if (!triangles.empty()) {
@@ -49,14 +24,14 @@ void MeshCollider::GetTriangles(std::vector<Vec3>& verts, std::vector<int>& tris
                       std::to_string(n) + "; the others are left out");
     return;
   }
-  std::string name = mesh.empty() ? RendererPrimitive(Owner()) : mesh;
-  if (name.empty()) {
-    Log::Diagnostic("MeshCollider on '" + Owner().Name() + "' has no mesh: name a primitive or give triangles");
+  MeshPrimitive primitive = mesh;
+  if (primitive == MeshPrimitive::None)
+    if (auto* r = Owner().GetComponent<Renderer>()) primitive = r->mesh;
+  if (primitive == MeshPrimitive::None) {
+    Log::Diagnostic("MeshCollider on '" + Owner().Name() + "' has no mesh: name a primitive, give triangles or add a renderer");
     return;
   }
-  if (!PrimitiveMesh::Build(name, verts, tris))
-    Log::Diagnostic("MeshCollider on '" + Owner().Name() + "': unknown mesh \"" + name +
-                    "\" (Cube, Sphere, Capsule, Cylinder, Plane or Quad)");
+  AppendPrimitive(primitive, verts, tris);
 }
 
 Bounds MeshCollider::LocalBounds() const {

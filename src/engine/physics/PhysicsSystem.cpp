@@ -329,7 +329,7 @@ PhysicsSystem::Impl::Key PhysicsSystem::Impl::MakeKey(const Collider& c, Vec3 sc
     }
     case Collider::Shape::Mesh: {
       auto& m = static_cast<const MeshCollider&>(c);
-      k.mesh = m.mesh;
+      k.mesh = static_cast<int>(m.mesh);
       k.p[0] = m.convex ? 1.0f : 0.0f;
       k.n1 = m.vertices.size();
       k.n2 = m.triangles.size();

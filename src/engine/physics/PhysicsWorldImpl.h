@@ -36,7 +36,7 @@ struct PhysicsSystem::Impl {
     std::array<float, 8> p{};
     Vec3 scale{1, 1, 1};
     bool trigger = false;
-    std::string mesh;
+    int mesh = 0;
     std::size_t n1 = 0, n2 = 0;
     bool operator==(const Key&) const = default;
   };

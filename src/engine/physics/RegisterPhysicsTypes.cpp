@@ -1,6 +1,7 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 
 #include "platform/Physics.h"
+#include "platform/Render.h"
 
 namespace rw {
 

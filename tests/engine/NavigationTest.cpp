@@ -1,0 +1,156 @@
+#include "platform/Navigation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsRuntime.h"
+#include "platform/Time.h"
+#include "progress/RegisterGameTypes.h"
+
+namespace rw {
+namespace {
+
+struct Types {
+  Types() { RegisterAllTypes(); }
+};
+
+// A 30 x 30 floor split by a wall 16 long (x from -8 to 8), 1 thick, at z = 0.
+class NavigationTest : public ::testing::Test {
+ protected:
+  Types types_;
+  World world;
+  PhysicsRuntime runtime{world};
+
+  void Box(const std::string& name, Vec3 position, Vec3 size) {
+    GameObject& go = world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    go.AddComponent<BoxCollider>().size = size;
+  }
+  void Level() {
+    Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
+    Box("Wall", {0, 1.5f, 0}, {16, 3, 1});
+  }
+  NavMeshAgent& Agent(const std::string& name, Vec3 position) {
+    GameObject& go = world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    // Its own collider moves with it and must not cut the mesh.
+    go.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+    return go.AddComponent<NavMeshAgent>();
+  }
+};
+
+// How far a point stands from the wall's footprint.
+float FromWall(Vec3 p) {
+  float dx = std::max(0.0f, std::fabs(p.x) - 8), dz = std::max(0.0f, std::fabs(p.z) - 0.5f);
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+TEST_F(NavigationTest, AgentWalksAroundTheWallToItsDestination) {
+  Level();
+  NavMeshAgent& agent = Agent("Zombie", {0, 0, -5});
+  EXPECT_TRUE(agent.SetDestination({0, 0, 5}));  // waits for the bake at the first step
+  EXPECT_TRUE(agent.PathPending());
+  world.Frame();
+  ASSERT_TRUE(Navigation::HasMesh());
+
+  float widest = 0;
+  double arrivedAt = -1;
+  for (int frame = 0; frame < 60 * 20 && arrivedAt < 0; ++frame) {
+    world.Frame();
+    Vec3 p = agent.GetTransform().Position();
+    widest = std::max(widest, std::fabs(p.x));
+    // The mesh keeps an agent's radius from walls, to within a cell.
+    ASSERT_GT(FromWall(p), agent.radius - 0.25f) << "frame " << frame << " at " << p.x << ", " << p.z;
+    if (frame == 60 * 3) EXPECT_GT(agent.RemainingDistance(), 1.0f);  // still on its way after 3 s
+    if (!agent.PathPending() && agent.HasPath() && agent.RemainingDistance() < 0.1f) arrivedAt = Time::SinceSceneLoad();
+  }
+  ASSERT_GT(arrivedAt, 0) << "never arrived";
+  // Around the wall is about 20 units at 3.5 units a second.
+  EXPECT_GT(arrivedAt, 5.0);
+  EXPECT_LT(arrivedAt, 9.0);
+  EXPECT_GT(widest, 8.4f);
+  Vec3 p = agent.GetTransform().Position();
+  EXPECT_NEAR(p.x, 0, 0.15f);
+  EXPECT_NEAR(p.z, 5, 0.15f);
+  EXPECT_NEAR(p.y, 0, 0.15f);
+}
+
+TEST_F(NavigationTest, PathQueriesGoAroundTheWallAndRefuseOffMeshPoints) {
+  Level();
+  NavMeshAgent& agent = Agent("Zombie", {0, 0, -5});
+  world.Frame();
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(Navigation::CalculatePath({0, 0, -5}, {0, 0, 5}, corners));
+  ASSERT_GE(corners.size(), 3u);
+  float length = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += glm::length(corners[i] - corners[i - 1]);
+  EXPECT_GT(length, 17.0f);
+  EXPECT_LT(length, 22.0f);
+
+  Vec3 onMesh;
+  EXPECT_TRUE(Navigation::SamplePosition({3, 0.2f, -3}, 0.5f, onMesh));
+  EXPECT_FALSE(Navigation::SamplePosition({3, 0, 0}, 0.5f, onMesh));  // inside the wall
+  EXPECT_FALSE(agent.SetDestination({100, 0, 100}));
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_TRUE(agent.SetDestination({5, 0, -5}));
+}
+
+TEST_F(NavigationTest, AgentsPassEachOtherWithoutOverlapping) {
+  Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
+  NavMeshAgent& a = Agent("A", {-5, 0, 0});
+  NavMeshAgent& b = Agent("B", {5, 0, 0});
+  a.SetDestination({5, 0, 0});
+  b.SetDestination({-5, 0, 0});
+  float closest = 100;
+  for (int frame = 0; frame < 60 * 8; ++frame) {
+    world.Frame();
+    closest = std::min(closest, glm::length(a.GetTransform().Position() - b.GetTransform().Position()));
+  }
+  EXPECT_GT(closest, 0.9f);  // two radii of 0.5, with a little give
+  EXPECT_NEAR(glm::length(a.GetTransform().Position() - Vec3(5, 0, 0)), 0, 0.2f);
+  EXPECT_NEAR(glm::length(b.GetTransform().Position() - Vec3(-5, 0, 0)), 0, 0.2f);
+}
+
+TEST_F(NavigationTest, AgentsHoldStillWhileTimeIsStoppedAndFollowTeleports) {
+  Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
+  NavMeshAgent& agent = Agent("Zombie", {-5, 0, 0});
+  agent.SetDestination({5, 0, 0});
+  world.Frame();
+  world.Frame();
+  Time::SetScale(0);
+  world.Frame();
+  Vec3 held = agent.GetTransform().Position();
+  for (int i = 0; i < 30; ++i) world.Frame();
+  EXPECT_EQ(agent.GetTransform().Position(), held);
+  Time::SetScale(1);
+  // A behaviour puts the zombie elsewhere: the agent carries on from there.
+  agent.GetTransform().SetPosition({0, 0, 8});
+  world.Frame();
+  Vec3 p = agent.GetTransform().Position();
+  EXPECT_NEAR(p.z, 8, 0.2f);
+  for (int i = 0; i < 60 * 6; ++i) world.Frame();
+  EXPECT_NEAR(glm::length(agent.GetTransform().Position() - Vec3(5, 0, 0)), 0, 0.2f);
+}
+
+TEST_F(NavigationTest, SceneFileGivesTheBakeSettings) {
+  ASSERT_TRUE(world.LoadNow(std::string(ROTWATCH_TEST_DIR) + "/fixtures/nav/WideAgents.json"));
+  world.Frame();
+  ASSERT_TRUE(Navigation::HasMesh());
+  EXPECT_FLOAT_EQ(runtime.Navigation().Settings().agentRadius, 1.5f);
+  Vec3 onMesh;
+  // One unit from the wall's face is too close for agents 1.5 wide; two units is not.
+  EXPECT_FALSE(Navigation::SamplePosition({3, 0, -1.5f}, 0.2f, onMesh));
+  EXPECT_TRUE(Navigation::SamplePosition({3, 0, -2.6f}, 0.2f, onMesh));
+  auto* agent = world.FindByName("Zombie")->GetComponent<NavMeshAgent>();
+  EXPECT_TRUE(agent->IsOnNavMesh());
+  EXPECT_FLOAT_EQ(agent->speed, 5);
+}
+
+}  // namespace
+}  // namespace rw
