@@ -24,8 +24,8 @@ class AudioClip : public Asset {
   void CountPlay();
 
  private:
-  mutable int plays_ = 0;
-  mutable int scene_ = -1;  // the scene the count belongs to
+  int plays_ = 0;
+  long long scene_ = -1;  // the run and scene the count belongs to
 };
 
 class AudioSource : public Behaviour {

@@ -10,6 +10,7 @@
 #include "platform/Asset.h"
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
+#include "platform/Physics.h"  // Bounds
 
 namespace rw {
 
@@ -75,13 +76,6 @@ class Material : public Asset {
 // capsule and a cylinder 2 high and 1 across (along y), a plane 10 x 10 in x-z facing up, a
 // quad 1 x 1 in x-y facing -z. All centred on the origin.
 enum class MeshPrimitive { None, Box, Sphere, Capsule, Cylinder, Plane, Quad };
-
-struct Bounds {
-  Vec3 center{0, 0, 0};
-  Vec3 extents{0, 0, 0};  // half the size
-  Vec3 Min() const { return center - extents; }
-  Vec3 Max() const { return center + extents; }
-};
 
 struct MeshData {
   std::vector<Vec3> positions;

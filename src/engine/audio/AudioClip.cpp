@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/io/AssetFiles.h"
 #include "platform/Audio.h"
@@ -10,9 +11,10 @@ namespace rw {
 
 namespace {
 
-int ActiveScene() {
+// Counts belong to one scene of one audio system's life.
+long long ActiveScene() {
   World* w = World::CurrentOrNull();
-  return w ? w->ActiveSceneId() : 0;
+  return AudioSystem::Epoch() * (1LL << 32) + (w ? w->ActiveSceneId() : 0);
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -55,7 +57,7 @@ int AudioClip::Plays() const {
 }
 
 void AudioClip::CountPlay() {
-  int scene = ActiveScene();
+  long long scene = ActiveScene();
   if (scene_ != scene) {
     scene_ = scene;
     plays_ = 0;

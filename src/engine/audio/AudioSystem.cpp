@@ -9,13 +9,19 @@ namespace rw {
 namespace {
 AudioSystem* gCurrent = nullptr;
 std::uint64_t gNextVoice = 1;
+long long gEpoch = 0;
 std::vector<AudioSource*>& Sources() {
   static std::vector<AudioSource*> sources;
   return sources;
 }
 }  // namespace
 
-AudioSystem::AudioSystem() : previous_(gCurrent) { gCurrent = this; }
+AudioSystem::AudioSystem() : previous_(gCurrent) {
+  gCurrent = this;
+  ++gEpoch;
+}
+
+long long AudioSystem::Epoch() { return gEpoch; }
 
 AudioSystem::~AudioSystem() {
   if (gCurrent == this) gCurrent = previous_;

@@ -20,6 +20,8 @@ class AudioSystem {
 
   // Unique for the run.
   static std::uint64_t NextVoiceId();
+  // Counts the audio systems made so far: clips' play counts start again with each.
+  static long long Epoch();
   // Every source that exists, kept by the sources themselves.
   static void AddSource(AudioSource* s);
   static void RemoveSource(AudioSource* s);

@@ -5,16 +5,18 @@
 namespace rw {
 
 namespace {
+// The table outlives every static that holds objects (the asset library), so it is never
+// destroyed.
 std::vector<std::uint32_t>& FreeList() {
-  static std::vector<std::uint32_t> f;
-  return f;
+  static auto* f = new std::vector<std::uint32_t>;
+  return *f;
 }
 }  // namespace
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
   // Slot 0 stays empty so that the zero handle is null.
-  static std::vector<Slot> slots(1);
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);
+  return *slots;
 }
 
 Handle ObjectTable::Add(Object* object) {

@@ -1,5 +1,6 @@
 #include "engine/io/RegisterIoTypes.h"
 
+#include "engine/drive/IoDriveCommands.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiArgField.h"
 #include "platform/Animation.h"
@@ -190,6 +191,7 @@ void RegisterIoTypes(Registry& r) {
   RegisterAudio(r);
   RegisterAnimation(r);
   RegisterRender(r);
+  RegisterIoDriveCommands();
 }
 
 }  // namespace rw

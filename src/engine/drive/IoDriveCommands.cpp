@@ -1,0 +1,246 @@
+#include "engine/drive/IoDriveCommands.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/drive/DriveCommands.h"
+#include "engine/drive/DriveErrors.h"
+#include "engine/drive/DriveMembers.h"
+#include "engine/input/TapRouter.h"
+#include "engine/io/EngineIo.h"
+#include "platform/Animation.h"
+#include "platform/Audio.h"
+#include "platform/UI.h"
+
+namespace rw {
+
+namespace {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+EngineIo& Io() {
+  EngineIo* io = EngineIo::Current();
+  if (!io) throw DriveBadLine("this run has no engine input (no EngineIo was created for the world)");
+  return *io;
+}
+
+void Arity(const DriveContext& ctx, std::size_t n, const char* usage) {
+  if (ctx.Count() != n) throw DriveBadLine(std::string("usage: ") + usage);
+}
+
+double Number(const DriveContext& ctx, std::size_t& pos, const char* what) {
+  Value v = ctx.Eval(pos);
+  double d = 0;
+  if (!AsNumber(v, d) || !std::isfinite(d)) throw DriveBadLine(std::string(what) + " must be a number, not " + ToText(v));
+  return d;
+}
+
+int Whole(const DriveContext& ctx, std::size_t& pos, const char* what) {
+  double d = Number(ctx, pos, what);
+  if (d != std::floor(d) || std::abs(d) > 1e9) throw DriveBadLine(std::string(what) + " must be a whole number");
+  return static_cast<int>(d);
+}
+
+// The active object of that name, or a failure that says why there is none.
+GameObject* ActiveObject(DriveContext& ctx, const std::string& name) {
+  if (GameObject* go = ctx.world.FindByName(name)) return go;
+  for (auto& go : ctx.world.Objects())
+    if (go->Name() == name && !go->IsDestroying()) {
+      ctx.failure = "the object " + Quote(name) + " is hidden";
+      return nullptr;
+    }
+  ctx.failure = "no object named " + Quote(name);
+  return nullptr;
+}
+
+std::string PressCmd(DriveContext& ctx) {
+  Arity(ctx, 2, "press NAME");
+  const std::string name = ctx.Text(1);
+  GameObject* go = ActiveObject(ctx, name);
+  if (!go) return "";
+  Button* b = go->GetComponent<Button>();
+  if (!b)
+    ctx.failure = "the object " + Quote(name) + " has no Button";
+  else if (!b->IsShown())
+    ctx.failure = "the button " + Quote(name) + " is not shown";
+  else if (!b->interactable)
+    ctx.failure = "the button " + Quote(name) + " is not interactable";
+  else
+    b->Click();
+  return "";
+}
+
+std::string GuiClick(DriveContext& ctx) {
+  Arity(ctx, 2, "gui \"Label\"");
+  const std::string label = ctx.Text(1);
+  GuiSystem& gui = Io().Gui();
+  const GuiDraw* d = gui.FindButton(label);
+  if (!d) {
+    std::string drawn;
+    for (const GuiDraw& x : gui.LastPass())
+      if (x.kind == GuiDrawKind::Button) drawn += (drawn.empty() ? "" : ", ") + Quote(x.text);
+    ctx.failure = "no GUI button " + Quote(label) + " in the last pass" +
+                  (drawn.empty() ? " (it drew no buttons)" : " (buttons: " + drawn + ")");
+    return "";
+  }
+  if (!d->enabled) {
+    ctx.failure = "the GUI button " + Quote(label) + " is disabled";
+    return "";
+  }
+  gui.QueueClick({d->rect.x + d->rect.width / 2, d->rect.y + d->rect.height / 2});
+  // The click completes in the next pass, so run the frame that holds it.
+  ctx.RunFrames(1);
+  for (const GuiDraw& x : gui.LastPass())
+    if (x.kind == GuiDrawKind::Button && x.text == label && x.clicked) return "";
+  ctx.failure = "the GUI button " + Quote(label) + " was not under the click in the next pass";
+  return "";
+}
+
+std::string TapCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "tap X Y");
+  std::size_t pos = 1;
+  double x = Number(ctx, pos, "X");
+  double y = Number(ctx, pos, "Y");
+  Io().Input().Tap({static_cast<float>(x), static_cast<float>(y)});
+  return "";
+}
+
+std::string TouchCmd(DriveContext& ctx) {
+  Arity(ctx, 5, "touch ID began|moved|stationary|ended|canceled X Y");
+  std::size_t pos = 1;
+  int id = Whole(ctx, pos, "ID");
+  const std::string phase = ctx.Text(2);
+  TouchPhase p;
+  if (phase == "began") p = TouchPhase::Began;
+  else if (phase == "moved") p = TouchPhase::Moved;
+  else if (phase == "stationary") p = TouchPhase::Stationary;
+  else if (phase == "ended") p = TouchPhase::Ended;
+  else if (phase == "canceled") p = TouchPhase::Canceled;
+  else throw DriveBadLine("unknown touch phase " + Quote(phase) + " (began, moved, stationary, ended, canceled)");
+  pos = 3;
+  double x = Number(ctx, pos, "X");
+  double y = Number(ctx, pos, "Y");
+  Io().Input().FeedTouch(id, p, {static_cast<float>(x), static_cast<float>(y)});
+  return "";
+}
+
+std::string KeyCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "key down|up|press NAME");
+  const std::string how = ctx.Text(1), name = ctx.Text(2);
+  InputState& in = Io().Input();
+  if (how == "down") in.FeedKey(name, true);
+  else if (how == "up") in.FeedKey(name, false);
+  else if (how == "press") in.PressKey(name);
+  else throw DriveBadLine("key takes down, up or press, not " + Quote(how));
+  return "";
+}
+
+std::string ButtonCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "button down|up|press NAME");
+  const std::string how = ctx.Text(1), name = ctx.Text(2);
+  InputState& in = Io().Input();
+  if (how == "down") in.FeedButton(name, true);
+  else if (how == "up") in.FeedButton(name, false);
+  else if (how == "press") in.PressButton(name);
+  else throw DriveBadLine("button takes down, up or press, not " + Quote(how));
+  return "";
+}
+
+std::string AxisCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "axis NAME VALUE");
+  const std::string name = ctx.Text(1);
+  std::size_t pos = 2;
+  double v = Number(ctx, pos, "VALUE");
+  Io().Input().FeedAxis(name, static_cast<float>(v));
+  return "";
+}
+
+std::string ScreenCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "screen W H");
+  std::size_t pos = 1;
+  int w = Whole(ctx, pos, "W");
+  int h = Whole(ctx, pos, "H");
+  if (w < 1 || h < 1) throw DriveBadLine("the screen must be at least 1 x 1 pixels");
+  Io().Input().SetScreenSize(w, h);
+  return "";
+}
+
+std::string TapObject(DriveContext& ctx) {
+  Arity(ctx, 2, "tapobject NAME");
+  const std::string name = ctx.Text(1);
+  if (GameObject* go = ActiveObject(ctx, name)) TapRouter::Release(*go);
+  return "";
+}
+
+template <class T>
+T& As(Object& o) {
+  return static_cast<T&>(o);
+}
+
+std::string SetBool(const Value& v, bool& out) {
+  if (auto* b = std::get_if<bool>(&v)) {
+    out = *b;
+    return "";
+  }
+  return "expected true or false, got " + ToText(v);
+}
+
+std::string SetFloat(const Value& v, float& out) {
+  double d = 0;
+  if (!AsNumber(v, d)) return "expected a number, got " + ToText(v);
+  out = static_cast<float>(d);
+  return "";
+}
+
+Value RectValue(const Rect& r) { return Tuple{4, {r.x, r.y, r.width, r.height}}; }
+
+void RegisterMembers() {
+  DriveMembers::Register(
+      "Text", "bold", [](Object& o) -> Value { return As<Text>(o).Bold(); },
+      [](Object& o, const Value& v) {
+        bool b = false;
+        std::string err = SetBool(v, b);
+        if (err.empty()) As<Text>(o).SetBold(b);
+        return err;
+      });
+  DriveMembers::Register(
+      "Image", "alpha", [](Object& o) -> Value { return static_cast<double>(As<Image>(o).Alpha()); },
+      [](Object& o, const Value& v) {
+        float a = 0;
+        std::string err = SetFloat(v, a);
+        if (err.empty()) As<Image>(o).SetAlpha(a);
+        return err;
+      });
+  DriveMembers::Register("Graphic", "shown", [](Object& o) -> Value { return As<Graphic>(o).IsShown(); });
+  DriveMembers::Register("Selectable", "shown", [](Object& o) -> Value { return As<Selectable>(o).IsShown(); });
+  DriveMembers::Register("RectTransform", "rect", [](Object& o) -> Value { return RectValue(As<RectTransform>(o).ScreenRect()); });
+  DriveMembers::Register("ScrollView", "normalizedPosition", [](Object& o) -> Value {
+    Vec2 p = As<ScrollView>(o).NormalizedPosition();
+    return Tuple{2, {p.x, p.y, 0, 0}};
+  });
+  DriveMembers::Register("AudioClip", "plays",
+                         [](Object& o) -> Value { return static_cast<std::int64_t>(As<AudioClip>(o).Plays()); });
+  DriveMembers::Register("AudioClip", "length", [](Object& o) -> Value { return static_cast<double>(As<AudioClip>(o).length); });
+  DriveMembers::Register("AudioSource", "isPlaying", [](Object& o) -> Value { return As<AudioSource>(o).IsPlaying(); });
+  DriveMembers::Register("AudioSource", "time", [](Object& o) -> Value { return static_cast<double>(As<AudioSource>(o).Time()); });
+  DriveMembers::Register("Animation", "playing", [](Object& o) -> Value { return As<Animation>(o).Playing(); });
+  DriveMembers::Register("Animation", "isPlaying", [](Object& o) -> Value { return As<Animation>(o).IsPlaying(); });
+  DriveMembers::Register("Animator", "state", [](Object& o) -> Value { return As<Animator>(o).CurrentState(); });
+}
+
+}  // namespace
+
+void RegisterIoDriveCommands() {
+  DriveCommands::Register("press", PressCmd);
+  DriveCommands::Register("gui", GuiClick);
+  DriveCommands::Register("tap", TapCmd);
+  DriveCommands::Register("touch", TouchCmd);
+  DriveCommands::Register("key", KeyCmd);
+  DriveCommands::Register("button", ButtonCmd);
+  DriveCommands::Register("axis", AxisCmd);
+  DriveCommands::Register("screen", ScreenCmd);
+  DriveCommands::Register("tapobject", TapObject);
+  RegisterMembers();
+}
+
+}  // namespace rw

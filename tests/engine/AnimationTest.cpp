@@ -1,0 +1,157 @@
+// Legacy animation (play, cross-fade, queue, speed, wrap modes) and the animator's parameters.
+#include <gtest/gtest.h>
+
+#include "engine/anim/AnimSampler.h"
+#include "engine/io/EngineIo.h"
+#include "platform/Animation.h"
+#include "platform/Objects.h"
+#include "platform/Time.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+using test::TestWorld;
+
+// A clip that moves the child "Arm" from x = from to x = to over `length` seconds.
+AnimClip Slide(std::string name, float from, float to, float length, WrapMode wrap = WrapMode::Default) {
+  AnimClip c;
+  c.name = std::move(name);
+  c.wrapMode = wrap;
+  AnimCurve curve;
+  curve.path = "Arm";
+  curve.property = AnimProperty::Position;
+  curve.keys = {AnimKey{length, {to, 0, 0}}, AnimKey{0, {from, 0, 0}}};  // out of order on purpose
+  c.curves.push_back(curve);
+  return c;
+}
+
+class AnimationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& body = CreateObject("Body");
+    arm = &CreateObject("Arm").GetTransform();
+    arm->SetParent(&body.GetTransform());
+    body.SetActive(false);
+    anim = &body.AddComponent<Animation>();
+    anim->playAutomatically = false;
+    anim->clips = {Slide("Idle", 0, 0, 1, WrapMode::Loop), Slide("Run", 10, 20, 1, WrapMode::Loop),
+                   Slide("Wave", 0, 6, 0.5f, WrapMode::Once)};
+    body.SetActive(true);
+  }
+  float ArmX() const { return arm->LocalPosition().x; }
+  // Frames of 1/60 s until `seconds` have passed.
+  void Run(double seconds) { w.Frames(static_cast<int>(seconds * 60 + 0.5)); }
+
+  TestWorld w;
+  EngineIo io{w.world};
+  Transform* arm = nullptr;
+  Animation* anim = nullptr;
+};
+
+TEST_F(AnimationTest, PlaySamplesTheClipOnTheChildFoundByPath) {
+  ASSERT_TRUE(anim->Play("Run"));
+  Run(0.5);
+  EXPECT_NEAR(ArmX(), 15, 1e-3);
+  EXPECT_EQ(anim->Playing(), "Run");
+  EXPECT_FALSE(anim->Play("Fly"));
+  EXPECT_EQ(w.Diagnostics().back(), "Animation on 'Body' has no clip 'Fly'");
+}
+
+TEST_F(AnimationTest, CrossFadeBlendsThenReachesTheTargetPose) {
+  anim->Play("Idle");
+  Run(0.25);
+  anim->CrossFade("Run", 0.5f);
+  Run(0.25);  // half way: Run (at 12.5) weighs 0.5 against Idle (at 0)
+  EXPECT_NEAR(ArmX(), 6.25, 0.2);
+  EXPECT_TRUE(anim->IsPlaying("Idle"));
+  Run(0.25);
+  EXPECT_NEAR(ArmX(), 15, 1e-3);  // Run alone, 0.5 s in
+  EXPECT_FALSE(anim->IsPlaying("Idle"));
+  // Asking again every frame, as a behaviour does, keeps the clip going.
+  for (int i = 0; i < 15; ++i) {
+    anim->CrossFade("Run", 0.3f);
+    w.Frames(1);
+  }
+  EXPECT_NEAR(ArmX(), 17.5, 1e-3);
+}
+
+TEST_F(AnimationTest, AQueuedClipStartsOnlyAfterTheCurrentOneCompletes) {
+  anim->Play("Wave");
+  anim->PlayQueued("Run");
+  Run(0.4);
+  EXPECT_EQ(anim->Playing(), "Wave");
+  EXPECT_NEAR(ArmX(), 4.8, 1e-3);
+  Run(0.1);  // Wave reaches its end in this frame; Run starts from its beginning
+  EXPECT_EQ(anim->Playing(), "Run");
+  EXPECT_NEAR(ArmX(), 10, 1e-3);
+  Run(0.5);
+  EXPECT_NEAR(ArmX(), 15, 1e-3);
+  // With nothing playing, a queued clip starts at once.
+  anim->Stop();
+  anim->PlayQueued("Wave");
+  EXPECT_TRUE(anim->IsPlaying("Wave"));
+}
+
+TEST_F(AnimationTest, EachStateHasItsOwnSpeedAndTimeScaleHoldsIt) {
+  anim->Play("Run");
+  (*anim)["Run"].speed = 0.5f;
+  Run(0.5);
+  EXPECT_NEAR(ArmX(), 12.5, 1e-3);
+  EXPECT_THROW((*anim)["died"], EngineError);
+  EXPECT_EQ(anim->State("died"), nullptr);
+  Time::SetScale(0);
+  Run(1);
+  EXPECT_NEAR(ArmX(), 12.5, 1e-3);
+  Time::SetScale(1);
+}
+
+TEST_F(AnimationTest, OnceStopsAtTheEndAndHoldsTheLastPose) {
+  anim->Play("Wave");
+  Run(1);
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_NEAR(ArmX(), 6, 1e-3);
+}
+
+TEST(AnimSamplerTest, WrapModes) {
+  struct Case {
+    WrapMode mode;
+    float time, want;
+  } cases[] = {
+      {WrapMode::Loop, 2.5f, 0.5f},     {WrapMode::Loop, -0.5f, 1.5f},  {WrapMode::PingPong, 2.5f, 1.5f},
+      {WrapMode::PingPong, 4.5f, 0.5f}, {WrapMode::Once, 3, 2},         {WrapMode::ClampForever, -1, 0},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(AnimSampler::WrapTime(c.time, 2, c.mode), c.want);
+  EXPECT_EQ(AnimSampler::WrapTime(1, 0, WrapMode::Loop), 0);
+}
+
+TEST(AnimatorTest, IntegerParametersDriveTransitions) {
+  TestWorld w;
+  EngineIo io(w.world);
+  GameObject& go = CreateObject("Hero");
+  go.SetActive(false);
+  auto& a = go.AddComponent<Animator>();
+  a.parameters = {AnimParam{"AnimNum", AnimParamType::Int, 0}};
+  a.states = {AnimStateDef{"Idle", "", 1}, AnimStateDef{"Dance", "", 1}};
+  a.transitions = {AnimTransition{"Any", "Dance", "AnimNum", AnimCondition::Equals, 2, 0},
+                   AnimTransition{"Any", "Idle", "AnimNum", AnimCondition::Equals, 0, 0}};
+  go.SetActive(true);
+  EXPECT_EQ(a.CurrentState(), "Idle");
+  a.SetInteger("AnimNum", 2);
+  EXPECT_EQ(a.GetInteger("AnimNum"), 2);
+  w.Frames(1);
+  EXPECT_EQ(a.CurrentState(), "Dance");
+  w.Frames(3);
+  EXPECT_EQ(a.CurrentState(), "Dance");  // an any-state transition does not restart its state
+  EXPECT_NEAR(a.StateTime(), 4 / 60.0, 1e-4);
+  a.SetInteger("AnimNum", 0);
+  w.Frames(1);
+  EXPECT_EQ(a.CurrentState(), "Idle");
+  // A misspelt parameter is a diagnostic and reads as 0.
+  a.SetInteger("Animnum", 5);
+  EXPECT_EQ(a.GetInteger("Animnum"), 0);
+  EXPECT_EQ(w.Diagnostics().size(), 2u);
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,120 @@
+// The immediate-mode GUI pass: what it records, when a button reports its click, skins, tint.
+#include <gtest/gtest.h>
+
+#include "engine/io/EngineIo.h"
+#include "platform/Gui.h"
+#include "platform/Objects.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+using test::TestWorld;
+
+class Panel : public Behaviour {
+ public:
+  std::vector<long long> clickedAt;  // frames in which "Resume" reported a click
+  bool tinted = false;
+  void OnGui() override {
+    if (tinted) Gui::SetTint({1, 0, 0, 1});
+    Gui::Label({0, 0, 200, 30}, "Pause");
+    if (Gui::Button({100, 100, 300, 40}, "Resume")) clickedAt.push_back(w->world.Time().frame);
+    Gui::Button({100, 100, 300, 40}, "Under");  // drawn over the same rectangle, later
+  }
+  TestWorld* w = nullptr;
+};
+
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    io.Input().SetScreenSize(800, 600);
+    panel = &CreateObject("Panel").AddComponent<Panel>();
+    panel->w = &w;
+  }
+  // GUI point (x, y) in touch space.
+  Vec2 At(float x, float y) { return Screen::FromGui({x, y}); }
+  TestWorld w;
+  EngineIo io{w.world};
+  Panel* panel = nullptr;
+};
+
+TEST_F(GuiTest, ThePassRecordsEachDraw) {
+  w.Frames(1);
+  const auto& pass = io.Gui().LastPass();
+  ASSERT_EQ(pass.size(), 3u);
+  EXPECT_EQ(pass[0].kind, GuiDrawKind::Label);
+  EXPECT_EQ(pass[0].text, "Pause");
+  EXPECT_EQ(pass[1].kind, GuiDrawKind::Button);
+  EXPECT_EQ(pass[1].rect, (Rect{100, 100, 300, 40}));
+  EXPECT_EQ(pass[1].style.alignment, TextAnchor::MiddleCenter);
+  EXPECT_EQ(pass[1].fontSize, Gui::DefaultSkin().fontSize);
+  ASSERT_NE(io.Gui().FindButton("Resume"), nullptr);
+  EXPECT_EQ(io.Gui().FindButton("Nothing"), nullptr);
+  // Outside a pass nothing is drawn and no button reports anything.
+  EXPECT_FALSE(Gui::Button({0, 0, 10000, 10000}, "x"));
+  EXPECT_EQ(io.Gui().LastPass().size(), 3u);
+}
+
+TEST_F(GuiTest, AButtonReportsTheClickOnlyInThePassWhereItCompleted) {
+  io.Input().FeedTouch(0, TouchPhase::Began, At(150, 120));
+  w.Frames(1);  // frame 1: pressed, not yet clicked
+  EXPECT_TRUE(io.Gui().FindButton("Resume")->pressed);
+  io.Input().FeedTouch(0, TouchPhase::Ended, At(160, 125));
+  w.Frames(2);  // frame 2: released inside; frame 3: nothing
+  EXPECT_EQ(panel->clickedAt, std::vector<long long>{2});
+  // The click goes to the first button drawn under it only.
+  EXPECT_FALSE(io.Gui().FindButton("Under")->clicked);
+}
+
+TEST_F(GuiTest, APressThatBeganElsewhereOrWasCanceledIsNoClick) {
+  io.Input().FeedTouch(0, TouchPhase::Began, At(10, 10));
+  w.Frames(1);
+  io.Input().FeedTouch(0, TouchPhase::Moved, At(150, 120));
+  w.Frames(1);
+  io.Input().FeedTouch(0, TouchPhase::Ended, At(150, 120));
+  w.Frames(1);
+  io.Input().FeedTouch(1, TouchPhase::Began, At(150, 120));
+  w.Frames(1);
+  io.Input().FeedTouch(1, TouchPhase::Canceled, At(150, 120));
+  w.Frames(1);
+  EXPECT_TRUE(panel->clickedAt.empty());
+}
+
+TEST_F(GuiTest, ATouchNearTheBottomIsNearTheBottomOfGuiSpace) {
+  // Touch space has y up: (150, 480) is 120 pixels from the top, inside the button.
+  io.Input().Tap({150, 480});
+  w.Frames(2);
+  EXPECT_EQ(panel->clickedAt.size(), 1u);
+  io.Input().Tap({150, 120});  // 480 from the top: outside
+  w.Frames(2);
+  EXPECT_EQ(panel->clickedAt.size(), 1u);
+}
+
+TEST_F(GuiTest, AQueuedClickCompletesInTheNextPass) {
+  w.Frames(1);
+  io.Gui().QueueClick({200, 120});
+  EXPECT_TRUE(panel->clickedAt.empty());
+  w.Frames(2);
+  EXPECT_EQ(panel->clickedAt, std::vector<long long>{2});
+}
+
+TEST_F(GuiTest, SkinAndTintLastForTheRestOfThePass) {
+  panel->tinted = true;
+  w.Frames(1);
+  EXPECT_EQ(io.Gui().LastPass()[0].tint, (Color{1, 0, 0, 1}));
+  panel->tinted = false;
+  w.Frames(1);
+  EXPECT_EQ(io.Gui().LastPass()[0].tint, (Color{1, 1, 1, 1}));
+
+  // A style copied from the skin is independent of it.
+  GuiStyle copy = Gui::DefaultSkin().button;
+  copy.fontSize = 40;
+  EXPECT_NE(Gui::DefaultSkin().button.fontSize, 40);
+  // A skin by a name without a definition starts as the default skin.
+  auto* skin = AssetLibrary::Find<GuiSkin>("HudSkin");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->button.alignment, Gui::DefaultSkin().button.alignment);
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,146 @@
+// Per-frame input: touch phases, keys, named buttons and axes, taps, and the two pixel spaces.
+#include <gtest/gtest.h>
+
+#include "engine/input/InputState.h"
+#include "platform/Errors.h"
+#include "platform/Input.h"
+
+namespace rw {
+namespace {
+
+TEST(InputTest, TouchPhasesFollowTheEventsAndRestInBetween) {
+  InputState in;
+  in.FeedTouch(7, TouchPhase::Began, {10, 20});
+  in.FeedTouch(3, TouchPhase::Began, {500, 400});
+  in.Sample();
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 7);  // platform order is arrival order
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+
+  in.Sample();  // nothing fed: both rest
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);
+
+  in.FeedTouch(7, TouchPhase::Moved, {40, 60});
+  in.FeedTouch(3, TouchPhase::Ended, {500, 400});
+  in.Sample();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(30, 40));
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);  // listed in the frame it ends
+
+  in.FeedTouch(7, TouchPhase::Canceled, {40, 60});
+  in.Sample();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  in.Sample();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_THROW(Input::GetTouch(0), IndexOutOfRangeError);
+}
+
+TEST(InputTest, FedEventsWaitForTheNextSample) {
+  InputState in;
+  in.FeedTouch(0, TouchPhase::Began, {1, 1});
+  in.FeedKey("Space", true);
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_FALSE(Input::GetKey("Space"));
+  in.Sample();
+  EXPECT_EQ(Input::TouchCount(), 1);
+  EXPECT_TRUE(Input::GetKey("space"));  // names compare without case
+}
+
+TEST(InputTest, TapBeginsThenEndsWhereItBegan) {
+  InputState in;
+  int id = in.Tap({300, 200});
+  in.Sample();
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  in.Sample();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, id);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(300, 200));
+  in.Sample();
+  EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST(InputTest, KeyPressIsDownOneFrameThenUp) {
+  InputState in;
+  in.PressKey("Right");
+  in.Sample();
+  EXPECT_TRUE(Input::GetKeyDown("Right"));
+  EXPECT_TRUE(Input::GetKey("Right"));
+  EXPECT_FALSE(Input::GetKeyUp("Right"));
+  in.Sample();
+  EXPECT_FALSE(Input::GetKeyDown("Right"));
+  EXPECT_FALSE(Input::GetKey("Right"));
+  EXPECT_TRUE(Input::GetKeyUp("Right"));
+  in.Sample();
+  EXPECT_FALSE(Input::GetKeyUp("Right"));
+}
+
+TEST(InputTest, NamedButtonsAndAxesComeFromTheirKeysOrAreFed) {
+  InputState in;
+  in.FeedKey("Space", true);
+  in.FeedKey("Right", true);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0);
+
+  // A fed button goes down once however many sources hold it.
+  in.FeedButton("Jump", true);
+  in.FeedAxis("Horizontal", -0.25f);
+  in.Sample();
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -0.25f);
+
+  in.FeedKey("Space", false);
+  in.FeedButton("Jump", false);
+  in.FeedAxis("Horizontal", 0);  // back to the keys
+  in.FeedButton("Fire1", true);
+  in.FeedButton("Fire1", false);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  // Down and up within one sample: both are seen in that frame.
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("No Such Axis"), 0);
+}
+
+TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
+  InputState in;
+  in.FeedMouseMove({100, 100});
+  in.Sample();
+  in.FeedMouseMove({130, 80});
+  in.FeedMouseButton(0, true);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 3);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -2);
+  ASSERT_EQ(in.Pointers().size(), 1u);
+  EXPECT_EQ(in.Pointers()[0].id, InputState::kMousePointer);
+  EXPECT_TRUE(in.Pointers()[0].began);
+}
+
+TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {
+  InputState in;
+  in.SetScreenSize(1280, 720);
+  EXPECT_EQ(Screen::Width(), 1280);
+  EXPECT_EQ(Screen::ToGui({100, 100}), Vec2(100, 620));
+  EXPECT_EQ(Screen::ToGui({0, 0}), Vec2(0, 720));
+  EXPECT_EQ(Screen::FromGui(Screen::ToGui({13, 17})), Vec2(13, 17));
+  in.SetScreenSize(1081, 1);
+  EXPECT_EQ(Screen::ToGui({5, 1}), Vec2(5, 0));
+}
+
+TEST(InputTest, WithoutAStateInputIsIdle) {
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_EQ(Screen::Height(), 720);
+}
+
+}  // namespace
+}  // namespace rw

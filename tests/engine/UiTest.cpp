@@ -1,0 +1,265 @@
+// Retained UI: buttons and their on-click lists, pointer routing, fill amounts, sliders,
+// layout and scroll views.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/io/EngineIo.h"
+#include "platform/Objects.h"
+#include "platform/UI.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+using test::TestWorld;
+
+class UiProbe : public Behaviour {
+ public:
+  std::vector<std::string> calls;
+  void Hit() { calls.push_back("Hit"); }
+  void Level(int n) { calls.push_back("Level " + std::to_string(n)); }
+  void Zoom(float v) { calls.push_back("Zoom " + std::to_string(v)); }
+  void Named(std::string s) { calls.push_back("Named " + s); }
+};
+
+void RegisterProbe() {
+  test::RegisterOnce<UiProbe>("UiProbe", [](auto& t) {
+    t.Op("Hit", &UiProbe::Hit).Op("Level", &UiProbe::Level).Op("Zoom", &UiProbe::Zoom).Op("Named", &UiProbe::Named);
+  });
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterProbe();
+    io.Input().SetScreenSize(800, 600);
+    canvasObject = &CreateObject("Canvas");
+    canvas = &canvasObject->AddComponent<Canvas>();
+    probe = &CreateObject("Menu").AddComponent<UiProbe>();
+  }
+  // A button of 100 x 50 with its lower-left corner at (x, y), under the canvas.
+  Button& MakeButton(const std::string& name, float x, float y, UiCall call) {
+    GameObject& go = CreateObject(name);
+    go.GetTransform().SetParent(&canvasObject->GetTransform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.anchoredPosition = {x, y};
+    rt.sizeDelta = {100, 50};
+    go.AddComponent<Image>();
+    auto& b = go.AddComponent<Button>();
+    b.onClick.push_back(std::move(call));
+    return b;
+  }
+  UiCall Call(std::string op, Value arg = Absent{}) { return UiCall{probe->Owner(), "UiProbe", std::move(op), UiArg(arg)}; }
+
+  TestWorld w;
+  EngineIo io{w.world};
+  GameObject* canvasObject = nullptr;
+  Canvas* canvas = nullptr;
+  UiProbe* probe = nullptr;
+};
+
+TEST_F(UiTest, ClickCallsTheListWithArgumentsConvertedToTheOperation) {
+  Button& b = MakeButton("Play", 0, 0, Call("Hit"));
+  b.onClick.push_back(Call("Level", std::string("3")));
+  b.onClick.push_back(Call("Named", std::string("GamePlay 1")));
+  b.onClick.push_back(Call("Zoom", std::int64_t{2}));
+  EXPECT_TRUE(b.Click());
+  std::vector<std::string> want = {"Hit", "Level 3", "Named GamePlay 1", "Zoom 2.000000"};
+  EXPECT_EQ(probe->calls, want);
+}
+
+TEST_F(UiTest, HiddenOrNotInteractableButtonsCallNothing) {
+  struct Case {
+    const char* what;
+    void (*hide)(Button&, Canvas&);
+  } cases[] = {
+      {"object hidden", [](Button& b, Canvas&) { b.Owner().SetActive(false); }},
+      {"parent hidden", [](Button& b, Canvas&) { b.Owner().GetTransform().Parent()->Owner().SetActive(false); }},
+      {"button disabled", [](Button& b, Canvas&) { b.SetEnabled(false); }},
+      {"not interactable", [](Button& b, Canvas&) { b.interactable = false; }},
+      {"canvas disabled", [](Button&, Canvas& c) { c.SetEnabled(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Button& b = MakeButton(std::string("B ") + c.what, 0, 0, Call("Hit"));
+    c.hide(b, *canvas);
+    EXPECT_FALSE(b.Click());
+    // Nor does a real tap on it.
+    io.Input().Tap({50, 25});
+    w.Frames(2);
+    EXPECT_TRUE(probe->calls.empty());
+    canvas->SetEnabled(true);
+    b.Owner().GetTransform().Parent()->Owner().SetActive(true);
+    Destroy(b.Owner());
+    w.Frames(1);
+  }
+}
+
+TEST_F(UiTest, ABrokenEntryIsADiagnosticAndTheRestStillRun) {
+  Button& b = MakeButton("Play", 0, 0, UiCall{nullptr, "UiProbe", "Hit", {}});
+  b.onClick.push_back(Call("NoSuchOp"));
+  b.onClick.push_back(UiCall{probe->Owner(), "", "Hit", {}});  // no type: the first that has it
+  EXPECT_TRUE(b.Click());
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"Hit"});
+  auto d = w.Diagnostics();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0], "Button on 'Play': onClick[0]: the target object is missing");
+  EXPECT_NE(d[1].find("onClick[1]"), std::string::npos);
+  EXPECT_NE(d[1].find("NoSuchOp"), std::string::npos);
+}
+
+TEST_F(UiTest, APressClicksOnlyWhenReleasedOverTheSameButton) {
+  MakeButton("Play", 100, 100, Call("Hit"));
+  io.Input().FeedTouch(1, TouchPhase::Began, {150, 120});
+  w.Frames(1);
+  EXPECT_TRUE(probe->calls.empty());  // not on the press
+  io.Input().FeedTouch(1, TouchPhase::Ended, {150, 120});
+  w.Frames(1);
+  EXPECT_EQ(probe->calls.size(), 1u);
+
+  io.Input().FeedTouch(2, TouchPhase::Began, {150, 120});
+  w.Frames(1);
+  io.Input().FeedTouch(2, TouchPhase::Ended, {400, 400});  // slid off
+  w.Frames(1);
+  io.Input().FeedTouch(3, TouchPhase::Began, {150, 120});
+  w.Frames(1);
+  io.Input().FeedTouch(3, TouchPhase::Canceled, {150, 120});
+  w.Frames(1);
+  EXPECT_EQ(probe->calls.size(), 1u);
+}
+
+TEST_F(UiTest, TheTopmostElementTakesThePress) {
+  MakeButton("Under", 100, 100, Call("Level", std::int64_t{1}));
+  Button& over = MakeButton("Over", 120, 110, Call("Level", std::int64_t{2}));
+  io.Input().Tap({150, 120});
+  w.Frames(2);
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"Level 2"});
+  // A non-interactable button on top still takes the press, and nothing runs.
+  over.interactable = false;
+  io.Input().Tap({150, 120});
+  w.Frames(2);
+  EXPECT_EQ(probe->calls.size(), 1u);
+}
+
+TEST_F(UiTest, FillAmountIsHeldWithinZeroToOne) {
+  GameObject& go = CreateObject("Bar");
+  Image& img = go.AddComponent<Image>();
+  struct Case {
+    float in, want;
+  } cases[] = {{0.25f, 0.25f}, {-1, 0}, {1.5f, 1}, {std::nanf(""), 0}, {1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    img.SetFillAmount(c.in);
+    EXPECT_EQ(img.FillAmount(), c.want) << c.in;
+  }
+  // Writes through the registry (the drive language, scene files) are held the same way.
+  const FieldDesc* f = img.Type()->FindField("fillAmount");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->type()->write(f->address(&img), 3.0), "");
+  f->afterSet(&img);
+  EXPECT_EQ(img.FillAmount(), 1);
+}
+
+TEST_F(UiTest, SliderHoldsItsRangeAndNotifiesOnChange) {
+  GameObject& go = CreateObject("Zoom");
+  Slider& s = go.AddComponent<Slider>();
+  s.minValue = 0;
+  s.maxValue = 4;
+  s.wholeNumbers = true;
+  s.onValueChanged.push_back(Call("Zoom"));
+  s.SetValue(2.5f);  // halves to even
+  EXPECT_EQ(s.Value(), 2);
+  s.SetValue(2.4f);  // still 2: no call
+  s.SetValue(9);
+  s.SetValue(-3);
+  s.SetValueWithoutNotify(3);
+  std::vector<std::string> want = {"Zoom 2.000000", "Zoom 4.000000", "Zoom 0.000000"};
+  EXPECT_EQ(probe->calls, want);
+  EXPECT_EQ(s.Value(), 3);
+  EXPECT_FLOAT_EQ(s.NormalizedValue(), 0.75f);
+}
+
+TEST_F(UiTest, RectanglesFollowAnchorsPivotsAndScale) {
+  GameObject& panel = CreateObject("Panel");
+  panel.GetTransform().SetParent(&canvasObject->GetTransform());
+  auto& prt = panel.AddComponent<RectTransform>();
+  prt.anchorMin = {0, 0};
+  prt.anchorMax = {1, 1};  // stretched over the screen, 20 pixels in
+  prt.sizeDelta = {-40, -40};
+  EXPECT_EQ(prt.ScreenRect(), (Rect{20, 20, 760, 560}));
+
+  GameObject& item = CreateObject("Item");
+  item.GetTransform().SetParent(&panel.GetTransform());
+  auto& irt = item.AddComponent<RectTransform>();
+  irt.anchorMin = irt.anchorMax = {1, 1};  // top-right corner of the panel
+  irt.pivot = {1, 1};
+  irt.anchoredPosition = {-10, -10};
+  irt.sizeDelta = {100, 50};
+  EXPECT_EQ(irt.ScreenRect(), (Rect{670, 520, 100, 50}));
+
+  // Scale about the item's own pivot, then the panel's scale about its centre.
+  item.GetTransform().SetLocalScale({2, 2, 1});
+  EXPECT_EQ(irt.ScreenRect(), (Rect{570, 470, 200, 100}));
+  panel.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_EQ(irt.ScreenRect(), (Rect{485, 385, 100, 50}));
+
+  // A new screen size moves everything anchored to it.
+  io.Input().SetScreenSize(1000, 600);
+  panel.GetTransform().SetLocalScale({1, 1, 1});
+  item.GetTransform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(irt.ScreenRect(), (Rect{870, 520, 100, 50}));
+}
+
+TEST_F(UiTest, ScrollBarPositionsTheContentAndADragMovesIt) {
+  GameObject& view = CreateObject("View");
+  view.GetTransform().SetParent(&canvasObject->GetTransform());
+  auto& vrt = view.AddComponent<RectTransform>();
+  vrt.anchorMin = vrt.anchorMax = vrt.pivot = {0, 0};
+  vrt.sizeDelta = {200, 100};
+  view.AddComponent<Image>();
+  GameObject& content = CreateObject("Content");
+  content.GetTransform().SetParent(&view.GetTransform());
+  auto& crt = content.AddComponent<RectTransform>();
+  crt.anchorMin = crt.anchorMax = crt.pivot = {0, 0};
+  crt.sizeDelta = {600, 100};
+  GameObject& barObject = CreateObject("Bar");
+  Scrollbar& bar = barObject.AddComponent<Scrollbar>();
+  ScrollView& sv = view.AddComponent<ScrollView>();
+  sv.content = &crt;
+  sv.vertical = false;
+  sv.inertia = false;
+  sv.horizontalScrollbar = &bar;
+  sv.onContentDrag.push_back(Call("Hit"));
+
+  bar.SetValue(0.5f);
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(crt.ScreenRect().x, -200);
+  EXPECT_FLOAT_EQ(sv.NormalizedPosition().x, 0.5f);
+
+  // A press that moves past the threshold drags the content and reports each drag.
+  io.Input().FeedTouch(1, TouchPhase::Began, {100, 50});
+  w.Frames(1);
+  io.Input().FeedTouch(1, TouchPhase::Moved, {60, 50});
+  w.Frames(1);
+  EXPECT_FLOAT_EQ(crt.ScreenRect().x, -240);
+  EXPECT_FLOAT_EQ(bar.Value(), 0.6f);
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"Hit"});
+  io.Input().FeedTouch(1, TouchPhase::Ended, {60, 50});
+  w.Frames(1);
+
+  // Past the end the elastic view springs back inside.
+  sv.SetNormalizedPosition({1, 0});
+  io.Input().FeedTouch(2, TouchPhase::Began, {150, 50});
+  w.Frames(1);
+  io.Input().FeedTouch(2, TouchPhase::Moved, {50, 50});
+  w.Frames(1);
+  EXPECT_LT(crt.ScreenRect().x, -400);
+  io.Input().FeedTouch(2, TouchPhase::Ended, {50, 50});
+  w.Frames(120);
+  EXPECT_NEAR(crt.ScreenRect().x, -400, 0.5f);
+}
+
+}  // namespace
+}  // namespace rw
