@@ -281,6 +281,7 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideIntactAndAFreshStoreStarts) {
   } cases[] = {
       {"random bytes", [](const std::string&) { return RandomBytes(8192, 1); }},
       {"short random bytes", [](const std::string&) { return RandomBytes(37, 2); }},
+      {"one byte", [](const std::string&) { return std::string("S"); }},
       {"sqlite header then garbage",
        [](const std::string&) { return std::string("SQLite format 3\0", 16) + RandomBytes(8176, 3); }},
       {"store truncated mid-file", [](const std::string& p) { return TruncatedStore(p, SIZE_MAX); }},

@@ -128,6 +128,19 @@ Examination FromError(sqlite3* db, int rc) {
   return {content ? Verdict::Unreadable : Verdict::Failed, ErrorOf(db, rc), rc};
 }
 
+// SQLite reads a one-byte file as an empty database (it works around a file system that needed
+// such a byte), so it would take that byte for a new store and write over it. Only a file that
+// is empty or starts with SQLite's header is left to SQLite to judge.
+bool LacksSqliteHeader(const std::string& path) {
+  static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;  // unreadable: SQLite says why
+  char head[sizeof kMagic];
+  const std::size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  return n > 0 && (n < sizeof head || std::memcmp(head, kMagic, sizeof head) != 0);
+}
+
 // Decides whether the open file really is a settings store, reading only.
 Examination Examine(sqlite3* db) {
   // The full check, not quick_check: a damaged key leaves the b-tree well formed and shows only as
@@ -347,7 +360,9 @@ std::unique_ptr<SettingsDb> SettingsDb::Open(const std::string& path) {
     const std::vector<bool> companionsBefore = CompanionsPresent(path);
     Connection conn;
     Examination exam;
-    if (writable) {
+    if (exists && LacksSqliteHeader(path)) {
+      exam = {Verdict::Unreadable, "file is not a database"};
+    } else if (writable) {
       const int rc = conn.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       exam = rc == SQLITE_OK ? Examine(conn.Get()) : Examination{Verdict::Failed, conn.Why(), rc};
     } else {
