@@ -28,7 +28,7 @@ void SingleModeLevelGrid::OnBtnBack() {
 void SingleModeLevelGrid::PressLevel(int levelInMode) {
   PlayClick(*this, buttonSound);
   OnLoading();
-  GlobalScripts::CurrLevelIndex = mode_ * 10 + levelInMode;
+  GlobalScripts::CurrLevelIndex = (mode_ - 1) * 10 + levelInMode;
 }
 
 void SingleModeLevelGrid::OnLoading() {

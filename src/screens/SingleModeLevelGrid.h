@@ -37,7 +37,7 @@ class SingleModeLevelGrid : public Behaviour {
   void NextScene();
 
  protected:
-  // mode 2 .. 4: its open-level key "TankN", level numbers N0 .. N9, back N scenes.
+  // mode 2 .. 4: its open-level key "TankN", level numbers from (N - 1) * 10, back N scenes.
   explicit SingleModeLevelGrid(int mode) : mode_(mode) {}
 
  private:

@@ -116,7 +116,7 @@ TEST(MissionOneSelectionTest, AShortEntryListStopsTheUnlockPassThere) {
 }
 
 template <class T>
-void CheckSingleModeGrid(int mode) {
+void CheckSingleModeGrid(int mode, int firstLevelNumber) {
   test::ScreenFixture f;
   GlobalScripts::Reset();
   const std::string key = "Tank" + std::to_string(mode);
@@ -136,11 +136,11 @@ void CheckSingleModeGrid(int mode) {
   EXPECT_EQ(test::UnlockedCount(grid.levelsContent), 10) << "mode flags play no part";
 
   grid.OnBtnLevel1();
-  EXPECT_EQ(GlobalScripts::CurrLevelIndex, mode * 10);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, firstLevelNumber);
   grid.OnBtnLevel4();
-  EXPECT_EQ(GlobalScripts::CurrLevelIndex, mode * 10 + 3);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, firstLevelNumber + 3);
   grid.OnBtnLevel10();
-  EXPECT_EQ(GlobalScripts::CurrLevelIndex, mode * 10 + 9);
+  EXPECT_EQ(GlobalScripts::CurrLevelIndex, firstLevelNumber + 9);
   EXPECT_TRUE(grid.loading->ActiveSelf());
   EXPECT_FALSE(grid.backBtn->ActiveSelf());
   EXPECT_FALSE(grid.back->ActiveSelf());
@@ -152,9 +152,9 @@ void CheckSingleModeGrid(int mode) {
 }
 
 TEST(SingleModeGridTest, EachGridWritesItsModesLevelNumbersAndWaitsOnGameTime) {
-  CheckSingleModeGrid<MissionTwoSelection>(2);
-  CheckSingleModeGrid<MissionThreeSelection>(3);
-  CheckSingleModeGrid<MissionFourSelection>(4);
+  CheckSingleModeGrid<MissionTwoSelection>(2, 10);
+  CheckSingleModeGrid<MissionThreeSelection>(3, 20);
+  CheckSingleModeGrid<MissionFourSelection>(4, 30);
 }
 
 }  // namespace
