@@ -279,6 +279,9 @@ class Physics {
   // The first collider along a pointer's ray, triggers included, on the default ray-cast
   // layers: what a tap lands on.
   static Collider* Pick(Vec3 origin, Vec3 direction, float maxDistance = kInfinity);
+  // The same along the main camera's ray through a touch-space point; nullptr without a main
+  // camera. Installed as the pointer's picker while a physics world exists.
+  static Collider* PickFromScreen(Vec2 touchPoint);
 
   // Brings every collider to its object's current transform now.
   static void SyncTransforms();

@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/drive/Driver.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/Time.h"
 #include "progress/RegisterGameTypes.h"
@@ -370,6 +373,70 @@ TEST_F(PhysicsTest, ScriptedEventsRunTheSameDispatch) {
   // Physics does not mistake the scripted entry for a real one: no exit follows.
   world.Frame();
   EXPECT_EQ(heard.events.size(), 2u);
+}
+
+// Writes what it hears to the game log, for drive scripts.
+class PhysicsProbe : public Behaviour {
+ public:
+  void OnTriggerEntry(Collider& other) override {
+    Log::Write(Owner().Name() + ": enter " + other.Owner().Name() + " (" + other.Owner().Tag() + ")");
+  }
+  void OnTriggerExit(Collider& other) override { Log::Write(Owner().Name() + ": exit " + other.Owner().Name()); }
+  void OnCollision(const Collision& c) override { Log::Write(Owner().Name() + ": hit " + c.Object().Name()); }
+};
+
+class PhysicsDriveTest : public PhysicsTest {
+ protected:
+  PhysicsDriveTest() {
+    if (!Registry::Get().Find("PhysicsProbe")) Registry::Get().Add<PhysicsProbe>("PhysicsProbe");
+  }
+  int Run(const std::string& script) {
+    Driver driver(world, DriveSetup{std::string(ROTWATCH_TEST_DIR) + "/fixtures/physics/script.drive", [this] {
+                                      world.Frame();
+                                      return true;
+                                    },
+                                    &out});
+    return driver.Run("load Zones.json\n" + script);
+  }
+  std::ostringstream out;
+};
+
+TEST_F(PhysicsDriveTest, TriggerAndCollideRunTheRealDispatch) {
+  const char* script = R"drive(
+trigger enter Zone Player
+expect log "Zone: enter Player (Player)"
+expect log "Player: enter Zone (Untagged)"
+trigger exit Zone Player
+expect log "Zone: exit Player"
+expect log "Player: exit Zone"
+collide Zone Crate
+expect log "Zone: hit Crate"
+expect log "Crate: hit Zone"
+# and a real entry: the player walks into the zone
+set PhysicsProbe@Player.position (0, 0, 5)
+expect logcount "Zone: enter Player (Player)" == 1
+frames 1
+expect logcount "Zone: enter Player (Player)" == 2
+)drive";
+  EXPECT_EQ(Run(script), 0) << out.str();
+}
+
+TEST_F(PhysicsDriveTest, BadLinesAndMissingPiecesAreReported) {
+  struct Case {
+    const char* line;
+    int status;
+    const char* says;
+  };
+  for (const Case& c : {Case{"trigger inside Zone Player", 2, "enter or exit"},
+                        Case{"trigger enter Zone", 2, "usage: trigger"},
+                        Case{"collide Zone", 2, "usage: collide"},
+                        Case{"trigger enter Nobody Player", 1, "no object named \"Nobody\""},
+                        Case{"trigger enter Zone Sign", 1, "\"Sign\" has no enabled collider"},
+                        Case{"trigger enter Crate Player", 1, "neither \"Crate\" nor \"Player\""}}) {
+    out.str("");
+    EXPECT_EQ(Run(c.line), c.status) << c.line;
+    EXPECT_THAT(out.str(), ::testing::HasSubstr(c.says)) << c.line;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/Physics.h"
 
 #include "engine/physics/PhysicsSystem.h"
+#include "platform/Render.h"
 
 namespace rw {
 
@@ -48,6 +49,13 @@ Collider* Physics::Pick(Vec3 origin, Vec3 direction, float maxDistance) {
   RaycastHit hit;
   if (!Raycast(origin, direction, hit, maxDistance, kDefaultRaycastLayers, QueryTriggers::Collide)) return nullptr;
   return hit.collider.Get();
+}
+
+Collider* Physics::PickFromScreen(Vec2 touchPoint) {
+  Camera* cam = Camera::Main();
+  if (!cam) return nullptr;
+  ScreenRay ray = cam->ScreenPointToRay(touchPoint);
+  return Pick(ray.origin, ray.direction);
 }
 
 void Physics::SyncTransforms() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "engine/input/PointerPicker.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Log.h"
 
@@ -109,6 +110,11 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world,
   previous_ = gCurrent;
   gCurrent = this;
   world.AddSystem(this);
+  // Taps land on colliders from now on.
+  PointerPicker::Set([](Vec2 p) -> GameObject* {
+    Collider* c = Physics::PickFromScreen(p);
+    return c ? &c->Owner() : nullptr;
+  });
   // Whatever is live already joins now.
   for (Component* c : world.ComponentsInOrder(false)) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -122,6 +128,7 @@ PhysicsSystem::~PhysicsSystem() {
   impl_.reset();
   if (gCurrent == this) {
     gCurrent = previous_;
+    if (!gCurrent) PointerPicker::Set({});
   } else {
     for (PhysicsSystem* p = gCurrent; p; p = p->previous_)
       if (p->previous_ == this) {

@@ -1,5 +1,7 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 
+#include "engine/drive/PhysicsDriveCommands.h"
+
 #include "platform/Physics.h"
 #include "platform/Render.h"
 
@@ -54,6 +56,7 @@ void RegisterPhysicsTypes(Registry& r) {
       .Field("velocity", &Rigidbody::velocity)
       .Field("angularVelocity", &Rigidbody::angularVelocity);
   RegisterNavigationTypes(r);
+  RegisterPhysicsDriveCommands();
 }
 
 }  // namespace rw
