@@ -74,6 +74,7 @@ void Batch2D::Begin(int width, int height, FrameStats* stats) {
   height_ = std::max(height, 1);
   stats_ = stats;
   texture_ = white_;
+  solidTexel_ = glm::vec2(0.5f);
   clip_.reset();
   vertices_.clear();
 }
@@ -84,16 +85,34 @@ void Batch2D::End() {
 }
 
 void Batch2D::SetTexture(GLuint texture) {
-  if (!texture) texture = white_;
+  if (!texture || texture == white_) {
+    // Plain colour keeps any texture that has a white texel.
+    if (solidTexel_) return;
+    texture = white_;
+  }
   if (texture == texture_) return;
   Flush();
   texture_ = texture;
+  solidTexel_ = texture == white_ ? std::optional<glm::vec2>(glm::vec2(0.5f)) : std::nullopt;
+}
+
+void Batch2D::SetTexture(GLuint texture, glm::vec2 solidTexel) {
+  if (texture != texture_) {
+    Flush();
+    texture_ = texture;
+  }
+  solidTexel_ = solidTexel;
 }
 
 void Batch2D::SetClip(std::optional<Rect> clip) {
   if (clip == clip_) return;
   Flush();
   clip_ = clip;
+}
+
+void Batch2D::Solid(const Rect& r, const Color& c) {
+  SetTexture(0);
+  Quad(r, SolidUv(), c);
 }
 
 void Batch2D::Quad(const Rect& r, const Rect& uv, const Color& c) {
@@ -113,10 +132,10 @@ void Batch2D::Quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Col
 void Batch2D::Triangle(const Vertex& a, const Vertex& b, const Vertex& c) { vertices_.insert(vertices_.end(), {a, b, c}); }
 
 void Batch2D::Frame(const Rect& r, float t, const Color& c) {
-  Quad({r.x, r.y, r.width, t}, c);
-  Quad({r.x, r.y + r.height - t, r.width, t}, c);
-  Quad({r.x, r.y + t, t, r.height - 2 * t}, c);
-  Quad({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
+  Solid({r.x, r.y, r.width, t}, c);
+  Solid({r.x, r.y + r.height - t, r.width, t}, c);
+  Solid({r.x, r.y + t, t, r.height - 2 * t}, c);
+  Solid({r.x + r.width - t, r.y + t, t, r.height - 2 * t}, c);
 }
 
 void Batch2D::Flush() {

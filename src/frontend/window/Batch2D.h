@@ -36,11 +36,17 @@ class Batch2D {
   GLuint WhiteTexture() const { return white_; }
   // A texture of 0 means plain colour.
   void SetTexture(GLuint texture);
+  // Plain colour drawn while this texture is bound samples it here instead of switching to
+  // the white texture (for font atlases, which keep a white patch).
+  void SetTexture(GLuint texture, glm::vec2 solidTexel);
   // Pixels outside the rectangle are not drawn; nullopt draws everywhere. Clips do not stack.
   void SetClip(std::optional<Rect> clip);
   std::optional<Rect> Clip() const { return clip_; }
 
-  void Quad(const Rect& r, const Color& c) { Quad(r, {0, 0, 1, 1}, c); }
+  // Plain colour, on whatever texture is bound when it has a white texel.
+  void Solid(const Rect& r, const Color& c);
+  // After SetTexture(0): the uv rectangle that reads plain white from the bound texture.
+  Rect SolidUv() const { return {solidTexel_->x, solidTexel_->y, 0, 0}; }
   // uv as x, y, width, height in texture space (v down like the image rows).
   void Quad(const Rect& r, const Rect& uv, const Color& c);
   void Quad(const glm::vec2 corners[4], const glm::vec2 uvs[4], const Color& c);
@@ -55,6 +61,7 @@ class Batch2D {
   GlShader shader_;
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   GLuint texture_ = 0;
+  std::optional<glm::vec2> solidTexel_;  // of the bound texture
   std::optional<Rect> clip_;
   std::vector<Vertex> vertices_;
   int width_ = 0, height_ = 0;

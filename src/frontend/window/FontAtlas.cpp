@@ -1,5 +1,6 @@
 #include "frontend/window/FontAtlas.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "frontend/window/FontFace.h"
@@ -43,11 +44,17 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
     if (ok) break;
   }
 
+  // A few solid rows below the glyphs give plain quads a texel to use, so that boxes and
+  // text in one batch need no texture switch.
+  const int height = side + kSolidRows;
+  pixels.resize(static_cast<std::size_t>(side) * height, 0);
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(side) * side, pixels.end(), 255);
+  solidTexel_ = {1.5f / side, (side + kSolidRows / 2.0f) / height};
   for (const Range& r : ranges_) {
     for (std::uint32_t i = 0; i < r.count; ++i) {
       const stbtt_packedchar& c = r.chars[i];
-      glyphs_.push_back({c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 / float(side), c.y0 / float(side), c.x1 / float(side),
-                         c.y1 / float(side), c.xadvance});
+      glyphs_.push_back({c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 / float(side), c.y0 / float(height), c.x1 / float(side),
+                         c.y1 / float(height), c.xadvance});
     }
   }
   fallback_ = '?' - 32;
@@ -55,7 +62,7 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

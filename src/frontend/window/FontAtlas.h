@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace rw {
 
 class FontFace;
@@ -33,6 +35,8 @@ class FontAtlas {
   float Descent() const { return descent_; }  // negative, below the baseline
   float LineHeight() const { return lineHeight_; }
   GLuint Texture() const { return texture_; }
+  // Where the texture is opaque white.
+  glm::vec2 SolidTexel() const { return solidTexel_; }
 
  private:
   struct Range {
@@ -47,6 +51,8 @@ class FontAtlas {
   float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
   GLuint texture_ = 0;
   std::size_t fallback_ = 0;
+  static constexpr int kSolidRows = 4;
+  glm::vec2 solidTexel_{0, 0};
 };
 
 }  // namespace rw

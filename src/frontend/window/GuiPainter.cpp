@@ -30,9 +30,14 @@ void GuiPainter::DrawOne(const GuiDraw& d) {
   Color backTint = d.tint;
   if (!d.enabled) backTint.a *= 0.5f;
   if (const TextureCache::Entry* tex = textures_.Get(d.background)) {
-    batch_.SetTexture(tex->id);
-    // Texture rows are bottom first, so the top of the rectangle is v = 1.
-    batch_.Quad(d.rect, {0, 1, 1, -1}, backTint);
+    if (tex->solid) {
+      const Color& s = *tex->solid;
+      batch_.Solid(d.rect, {backTint.r * s.r, backTint.g * s.g, backTint.b * s.b, backTint.a * s.a});
+    } else {
+      batch_.SetTexture(tex->id);
+      // Texture rows are bottom first, so the top of the rectangle is v = 1.
+      batch_.Quad(d.rect, {0, 1, 1, -1}, backTint);
+    }
   }
   if (d.kind == GuiDrawKind::Texture || d.text.empty() || d.textColor.a <= 0) return;
   int size = std::max(1, d.fontSize);

@@ -30,8 +30,7 @@ void OverlayPainter::Panel(const std::vector<std::string>& lines, float x, float
   float w = 0;
   for (const std::string& l : lines) w = std::max(w, TextLayout::Measure(atlas, l, 0, o).x);
   float pad = pixelSize * 0.5f, lineH = atlas.LineHeight();
-  batch_.SetTexture(0);
-  batch_.Quad({x, y, w + 2 * pad, lineH * lines.size() + 2 * pad}, {0, 0, 0, 0.65f});
+  batch_.Solid({x, y, w + 2 * pad, lineH * lines.size() + 2 * pad}, {0, 0, 0, 0.65f});
   for (std::size_t i = 0; i < lines.size(); ++i)
     TextLayout::Draw(batch_, atlas, lines[i], {x + pad, y + pad + lineH * i, w, lineH}, {1, 1, 1, 1}, o);
 }
@@ -55,8 +54,7 @@ void OverlayPainter::DrawDebugLegend(int width, int height) {
 }
 
 void OverlayPainter::DrawPaused(int width, int height) {
-  batch_.SetTexture(0);
-  batch_.Quad({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 0.5f});
+  batch_.Solid({0, 0, static_cast<float>(width), static_cast<float>(height)}, {0, 0, 0, 0.5f});
   const FontAtlas& atlas = fonts_.Atlas("DejaVu Sans", true, std::clamp(height / 12, 16, 96));
   TextLayout::Options o;
   o.anchor = TextLayout::MiddleCenter;

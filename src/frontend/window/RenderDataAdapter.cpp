@@ -6,6 +6,7 @@
 
 #include "engine/render/RenderFrame.h"
 #include "frontend/window/FrameStats.h"
+#include "frontend/window/LodMeshes.h"
 #include "frontend/window/TextureCache.h"
 
 namespace rw {
@@ -42,12 +43,23 @@ const GlMesh& RenderDataAdapter::Mesh(int primitive) {
   return *meshes_[i];
 }
 
+const GlMesh* RenderDataAdapter::Coarse(int primitive) {
+  auto i = static_cast<std::size_t>(std::clamp(primitive, 0, static_cast<int>(coarse_.size()) - 1));
+  if (!coarse_[i]) {
+    const MeshData* data = LodMeshes::Coarse(static_cast<MeshPrimitive>(i));
+    if (!data) return nullptr;
+    coarse_[i] = std::make_unique<GlMesh>(*data, renderer_.InstanceBuffer());
+  }
+  return coarse_[i].get();
+}
+
 void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
   all_.clear();
   for (const RenderFrame::MeshItem& m : frame.meshes) {
     if (m.mesh == MeshPrimitive::None) continue;
     DrawItem d;
     d.mesh = &Mesh(static_cast<int>(m.mesh));
+    d.coarse = Coarse(static_cast<int>(m.mesh));
     d.instance.model = m.model;
     d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
     bool unlit = false;
@@ -55,12 +67,17 @@ void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
     std::string shader = mat ? mat->shader : "Standard";
     if (mat) d.instance.emission = glm::vec4(Rgb(mat->emissionColor), 0);
     unlit = Contains(shader, "Unlit") || Contains(shader, "Sprite") || Contains(shader, "UI/");
-    if (const TextureCache::Entry* t = textures_.Get(m.mainTexture)) {
+    const TextureCache::Entry* t = textures_.Get(m.mainTexture);
+    if (t && t->solid) {
+      // One colour needs no texture, and without one more meshes share a draw.
+      d.instance.color *= glm::vec4(t->solid->r, t->solid->g, t->solid->b, t->solid->a);
+      d.transparent = t->solid->a < 0.999f;
+    } else if (t) {
       d.texture = t->id;
       d.transparent = t->translucent && (Contains(shader, "Transparent") || Contains(shader, "Fade") || unlit);
     }
     // A material that fades is drawn in the alpha pass whatever its shader is called.
-    if (m.color.a < 0.999f) d.transparent = true;
+    if (d.instance.color.w < 0.999f) d.transparent = true;
     d.instance.emission.w = unlit ? 1.0f : 0.0f;
     all_.push_back(d);
   }

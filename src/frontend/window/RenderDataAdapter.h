@@ -32,11 +32,12 @@ class RenderDataAdapter {
 
  private:
   const GlMesh& Mesh(int primitive);
+  const GlMesh* Coarse(int primitive);
   void CollectItems(const RenderFrame& frame);
   static void CollectLights(const RenderFrame& frame, const glm::vec3& eye, SceneLighting& out);
   SceneRenderer& renderer_;
   TextureCache& textures_;
-  std::array<std::unique_ptr<GlMesh>, 8> meshes_;
+  std::array<std::unique_ptr<GlMesh>, 8> meshes_, coarse_;
   std::vector<DrawItem> all_, scratch_;
   SceneView mainView_;
   bool hasMainView_ = false;

@@ -1,9 +1,11 @@
 #include "frontend/window/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/window/FrameStats.h"
+#include "frontend/window/LodMeshes.h"
 
 namespace rw {
 namespace {
@@ -221,6 +223,8 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
 
   glm::mat4 viewProj = view.projection * view.view;
   Frustum frustum(viewProj);
+  const bool orthographic = view.projection[3][3] == 1.0f;
+  const float pixelsPerUnit = view.projection[1][1] * static_cast<float>(view.height) * 0.5f;
   // Culled items move to the back; the rest are sorted opaque first by mesh and texture,
   // then transparent far to near.
   auto visibleEnd = std::partition(items.begin(), items.end(), [&](DrawItem& d) {
@@ -228,7 +232,13 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
     const glm::mat4& m = d.instance.model;
     float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     d.sortKey = glm::dot(c - view.eye, c - view.eye);
-    return frustum.Visible(c, d.mesh->radius * scale);
+    float radius = d.mesh->radius * scale;
+    if (d.coarse) {
+      // On-screen radius: world radius over distance, times the projection's vertical scale.
+      float distance = orthographic ? 1.0f : std::max(std::sqrt(d.sortKey), 1e-3f);
+      if (radius / distance * pixelsPerUnit < LodMeshes::kCoarseBelowPixels) d.mesh = d.coarse;
+    }
+    return frustum.Visible(c, radius);
   });
   auto opaqueEnd = std::partition(items.begin(), visibleEnd, [](const DrawItem& d) { return !d.transparent; });
   std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {

@@ -19,6 +19,7 @@ struct FrameStats;
 
 struct DrawItem {
   const GlMesh* mesh = nullptr;
+  const GlMesh* coarse = nullptr;  // drawn instead when the item covers few pixels
   GLuint texture = 0;  // 0 draws untextured
   bool transparent = false;
   MeshInstance instance{};

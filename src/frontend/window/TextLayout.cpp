@@ -109,7 +109,7 @@ void TextLayout::Draw(Batch2D& batch, const FontAtlas& atlas, std::string_view t
   if (row == 1) top = rect.y + (rect.height - height) / 2;
   if (row == 2) top = rect.y + rect.height - height;
 
-  batch.SetTexture(atlas.Texture());
+  batch.SetTexture(atlas.Texture(), atlas.SolidTexel());
   float baseline = top + atlas.Ascent();
   for (const Line& line : lines) {
     float x = rect.x;

@@ -79,6 +79,7 @@ TextureCache::Entry TextureCache::Upload(const Texture& t) {
   Entry e;
   e.width = w;
   e.height = h;
+  if (t.source == Texture::Source::Solid) e.solid = t.color;
   for (std::size_t i = 3; i < px.size(); i += 4)
     if (px[i] < 255) {
       e.translucent = true;

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/Render.h"
@@ -23,6 +24,8 @@ class TextureCache {
     GLuint id = 0;
     int width = 1, height = 1;
     bool translucent = false;  // some texel has alpha below 1
+    // A one-colour texture, which callers may fold into their colour instead of binding.
+    std::optional<Color> solid;
   };
   // Needs a current GL context. A missing texture gives nullptr.
   const Entry* Get(const Texture* texture);

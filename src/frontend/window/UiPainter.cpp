@@ -76,9 +76,13 @@ void UiPainter::Draw(const RenderFrame& frame, FrameStats& stats) {
 }
 
 void UiPainter::DrawImage(const RenderFrame::UiItem& item, const Rect& gui) {
-  const Color& c = item.color;
-  if (c.a <= 0 || gui.width <= 0 || gui.height <= 0) return;
+  Color c = item.color;
   const TextureCache::Entry* tex = textures_.Get(item.texture);
+  if (tex && tex->solid) {
+    c = {c.r * tex->solid->r, c.g * tex->solid->g, c.b * tex->solid->b, c.a * tex->solid->a};
+    tex = nullptr;
+  }
+  if (c.a <= 0 || gui.width <= 0 || gui.height <= 0) return;
   batch_.SetTexture(tex ? tex->id : 0);
 
   Rect r = gui;
@@ -95,13 +99,15 @@ void UiPainter::DrawImage(const RenderFrame::UiItem& item, const Rect& gui) {
       r.height = h;
     }
   }
-  // Texture rows are bottom first, so the top of the rectangle is v = 1.
+  // Texture rows are bottom first, so the top of the rectangle is v = 1. Without a texture
+  // every corner reads the batch's plain white.
+  auto uv = [&](Rect want) { return tex ? want : batch_.SolidUv(); };
   if (item.type == ImageType::Tiled && tex) {
     batch_.Quad(r, {0, r.height / tex->height, r.width / tex->width, -r.height / tex->height}, c);
     return;
   }
   if (item.type != ImageType::Filled) {
-    batch_.Quad(r, {0, 1, 1, -1}, c);
+    batch_.Quad(r, uv({0, 1, 1, -1}), c);
     return;
   }
   float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
@@ -111,21 +117,22 @@ void UiPainter::DrawImage(const RenderFrame::UiItem& item, const Rect& gui) {
       float w = r.width * amount;
       bool fromRight = item.fillOrigin == 1;
       Rect part{fromRight ? r.x + r.width - w : r.x, r.y, w, r.height};
-      batch_.Quad(part, {fromRight ? 1 - amount : 0, 1, amount, -1}, c);
+      batch_.Quad(part, uv({fromRight ? 1 - amount : 0, 1, amount, -1}), c);
       return;
     }
     case FillMethod::Vertical: {
       float h = r.height * amount;
       bool fromTop = item.fillOrigin == 1;
       Rect part{r.x, fromTop ? r.y : r.y + r.height - h, r.width, h};
-      batch_.Quad(part, {0, fromTop ? 1 : amount, 1, -amount}, c);
+      batch_.Quad(part, uv({0, fromTop ? 1 : amount, 1, -amount}), c);
       return;
     }
     default:
-      DrawRadial(r, amount, item.fillMethod, item.fillOrigin, item.fillClockwise, c);
+      DrawRadial(r, amount, item.fillMethod, item.fillOrigin, item.fillClockwise, c, tex != nullptr);
   }
 }
-void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int origin, bool clockwise, const Color& c) {
+void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int origin, bool clockwise, const Color& c,
+                           bool textured) {
   // Angles in GUI space (y down), so a growing angle turns clockwise on the screen.
   constexpr float kPi = 3.14159265358979323846f;
   const float right = 0, down = kPi / 2, left = kPi, up = -kPi / 2;
@@ -170,7 +177,10 @@ void UiPainter::DrawRadial(const Rect& r, float amount, FillMethod method, int o
   }
   std::sort(angles.begin(), angles.end());
   std::uint32_t rgba = Batch2D::Pack(c);
-  auto uv = [&](glm::vec2 p) { return glm::vec2((p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height); };
+  const Rect solid = batch_.SolidUv();
+  auto uv = [&](glm::vec2 p) {
+    return textured ? glm::vec2((p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height) : glm::vec2(solid.x, solid.y);
+  };
   Batch2D::Vertex cv{centre, uv(centre), rgba};
   for (std::size_t i = 0; i + 1 < angles.size(); ++i) {
     glm::vec2 a = BorderPoint(r, centre, angles[i]), b = BorderPoint(r, centre, angles[i + 1]);

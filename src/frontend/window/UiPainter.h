@@ -27,7 +27,7 @@ class UiPainter {
   std::optional<Rect> ClipFor(const Transform& t);
   void DrawImage(const RenderFrame::UiItem& item, const Rect& gui);
   void DrawText(const RenderFrame::UiItem& item, const Rect& gui);
-  void DrawRadial(const Rect& gui, float amount, FillMethod method, int origin, bool clockwise, const Color& c);
+  void DrawRadial(const Rect& gui, float amount, FillMethod method, int origin, bool clockwise, const Color& c, bool textured);
   Rect ToGui(const Rect& touch) const { return {touch.x, height_ - touch.y - touch.height, touch.width, touch.height}; }
   void Prepare();
 
