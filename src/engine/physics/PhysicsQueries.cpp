@@ -283,97 +283,128 @@ int Impl::Move(CharacterController& cc, Vec3 motion) {
   Vec3 centre = startCentre;
   auto place = [&](Vec3 c) { object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(c))); };
 
-  // Out of anything that moved into the capsule since its last move.
-  for (int i = 0; i < 4; ++i) {
-    place(centre);
-    PenetrationCallback pen(*this, *self);
-    dynamics->contactTest(&object, pen);
-    btVector3 push(0, 0, 0);
-    for (auto& [seq, d] : pen.deepest) push += d.first * (d.second + kControllerGap * 0.5f);
-    if (push.length2() < 1e-12f) break;
-    centre += FromBt(push);
+  // Out of anything that moved into the capsule: only needed after it was put somewhere
+  // (or never moved) or when the last step found it overlapping, since its own moves keep a gap.
+  if (self->pushed || !self->moved || glm::length(startCentre - self->movedTo) > 1e-5f) {
+    for (int i = 0; i < 4; ++i) {
+      place(centre);
+      PenetrationCallback pen(*this, *self);
+      dynamics->contactTest(&object, pen);
+      btVector3 push(0, 0, 0);
+      for (auto& [seq, d] : pen.deepest) push += d.first * (d.second + kControllerGap * 0.5f);
+      if (push.length2() < 1e-12f) break;
+      centre += FromBt(push);
+    }
+    self->pushed = false;
   }
 
-  // Sweeps the capsule; returns whether it hit, moving centre as far as it may go.
-  auto sweep = [&](Vec3 delta, btVector3& normal) {
+  // Sweeps the capsule from `from`; returns whether it hit, with `from` moved as far as it may go.
+  auto sweep = [&](Vec3& from, Vec3 delta, btVector3& normal) {
     float len = glm::length(delta);
     if (len < 1e-7f) return false;
-    btVector3 from = ToBt(centre), to = ToBt(centre + delta);
-    SweepCallback cb(*this, *self, from, to);
-    dynamics->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                              btTransform(btQuaternion::getIdentity(), to), cb, 0);
+    btVector3 a = ToBt(from), b = ToBt(from + delta);
+    SweepCallback cb(*this, *self, a, b);
+    dynamics->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), a),
+                              btTransform(btQuaternion::getIdentity(), b), cb, 0);
     if (!cb.hasHit()) {
-      centre += delta;
+      from += delta;
       return false;
     }
     float go = std::max(0.0f, cb.m_closestHitFraction * len - kControllerGap);
-    centre += delta * (go / len);
+    from += delta * (go / len);
     normal = cb.m_hitNormalWorld.normalized();
     return true;
   };
 
   const float cosLimit = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * math::kDegToRad);
-  int flags = kCollidedNone;
   btVector3 n;
-  Vec3 horizontal(motion.x, 0, motion.z);
-  float stepUp = cc.IsGrounded() && glm::length(horizontal) > 1e-6f ? std::max(0.0f, cc.stepOffset) : 0.0f;
-  float rise = std::max(motion.y, 0.0f);
 
-  // Up: the motion's own rise, then the step offset.
-  float climbed = 0;
-  if (rise + stepUp > 0) {
-    float before = centre.y;
-    if (sweep(Vec3(0, rise + stepUp, 0), n) && rise > 0 && centre.y - before < rise) flags |= kCollidedAbove;
-    climbed = std::max(0.0f, centre.y - before - rise);
-  }
-
-  // Across, sliding along what is in the way.
-  Vec3 remaining = horizontal;
-  for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
-    Vec3 before = centre;
-    if (!sweep(remaining, n)) break;
-    float done = glm::length(centre - before);
-    Vec3 left = remaining * std::max(0.0f, 1 - done / glm::length(remaining));
-    Vec3 normal = FromBt(n);
-    if (normal.y >= cosLimit) {
-      left -= normal * glm::dot(left, normal);  // up a walkable slope
-    } else if (normal.y <= -cosLimit) {
-      flags |= kCollidedAbove;
-      left -= normal * glm::dot(left, normal);
-    } else {
-      flags |= kCollidedSides;
-      Vec3 side(normal.x, 0, normal.z);
-      if (glm::length(side) > 1e-6f) {
-        side = glm::normalize(side);
-        left -= side * glm::dot(left, side);
+  // Across from `from`, sliding along what is in the way; returns the flags it met.
+  auto across = [&](Vec3& from, Vec3 remaining) {
+    int met = kCollidedNone;
+    for (int i = 0; i < 4 && glm::length(remaining) > 1e-6f; ++i) {
+      Vec3 before = from;
+      if (!sweep(from, remaining, n)) break;
+      float done = glm::length(from - before);
+      Vec3 left = remaining * std::max(0.0f, 1 - done / glm::length(remaining));
+      Vec3 normal = FromBt(n);
+      if (normal.y >= cosLimit) {
+        left -= normal * glm::dot(left, normal);  // up a walkable slope
+      } else if (normal.y <= -cosLimit) {
+        met |= kCollidedAbove;
+        left -= normal * glm::dot(left, normal);
+      } else {
+        met |= kCollidedSides;
+        Vec3 side(normal.x, 0, normal.z);
+        if (glm::length(side) > 1e-6f) {
+          side = glm::normalize(side);
+          left -= side * glm::dot(left, side);
+        }
+        left.y = 0;
       }
-      left.y = 0;
+      remaining = left;
     }
-    remaining = left;
-  }
+    return met;
+  };
 
-  // Down: the motion's own fall plus whatever the step raised; steep ground is slid down.
-  Vec3 down(0, -(std::max(-motion.y, 0.0f) + climbed), 0);
-  for (int i = 0; i < 3 && glm::length(down) > 1e-6f; ++i) {
-    Vec3 before = centre;
-    if (!sweep(down, n)) break;
-    Vec3 normal = FromBt(n);
-    if (normal.y > 0.05f) flags |= kCollidedBelow;
-    if (normal.y >= cosLimit || normal.y <= 0.05f) {
-      if (normal.y <= 0.05f) flags |= kCollidedSides;
-      break;
+  // Down from `from` by `drop`, sliding down steep ground; returns the flags it met.
+  auto down = [&](Vec3& from, float drop) {
+    int met = kCollidedNone;
+    Vec3 d(0, -drop, 0);
+    for (int i = 0; i < 3 && glm::length(d) > 1e-6f; ++i) {
+      Vec3 before = from;
+      if (!sweep(from, d, n)) break;
+      Vec3 normal = FromBt(n);
+      if (normal.y > 0.05f) met |= kCollidedBelow;
+      if (normal.y >= cosLimit || normal.y <= 0.05f) {
+        if (normal.y <= 0.05f) met |= kCollidedSides;
+        break;
+      }
+      met |= kCollidedSides;
+      float done = glm::length(from - before);
+      Vec3 left = d * std::max(0.0f, 1 - done / glm::length(d));
+      d = left - normal * glm::dot(left, normal);
     }
-    flags |= kCollidedSides;
-    float done = glm::length(centre - before);
-    Vec3 left = down * std::max(0.0f, 1 - done / glm::length(down));
-    down = left - normal * glm::dot(left, normal);
+    return met;
+  };
+
+  int flags = kCollidedNone;
+  const Vec3 horizontal(motion.x, 0, motion.z);
+  const float rise = std::max(motion.y, 0.0f), fall = std::max(-motion.y, 0.0f);
+  if (rise > 0) {
+    float before = centre.y;
+    if (sweep(centre, Vec3(0, rise, 0), n) && centre.y - before < rise) flags |= kCollidedAbove;
   }
+  const Vec3 base = centre;
+  int acrossFlags = across(centre, horizontal);
+  int downFlags = down(centre, fall);
+
+  // Blocked at the side while on the ground: try it again over the step offset, and keep the
+  // stepped move when it lands on ground and gets further.
+  const float stepUp = std::max(0.0f, cc.stepOffset);
+  if ((acrossFlags & kCollidedSides) && cc.IsGrounded() && stepUp > 0) {
+    Vec3 stepped = base;
+    float before = stepped.y;
+    sweep(stepped, Vec3(0, stepUp, 0), n);
+    float climbed = stepped.y - before;
+    int steppedAcross = across(stepped, horizontal);
+    int steppedDown = down(stepped, fall + climbed);
+    auto reach = [&](Vec3 p) { return glm::length(Vec3(p.x - base.x, 0, p.z - base.z)); };
+    if ((steppedDown & kCollidedBelow) && reach(stepped) > reach(centre) + 1e-4f) {
+      centre = stepped;
+      acrossFlags = steppedAcross;
+      downFlags = steppedDown;
+    }
+  }
+  flags |= acrossFlags | downFlags;
 
   place(centre);
   dynamics->updateSingleAabb(&object);
   Vec3 delta = centre - startCentre;
   t.SetPosition(t.Position() + delta);
   self->pose = self->shape.Pose(t.Position(), t.Rotation());
+  self->moved = true;
+  self->movedTo = FromBt(self->pose.getOrigin());
   double dt = world.Time().delta;
   cc.velocity_ = dt > 0 ? delta / static_cast<float>(dt) : Vec3(0);
   cc.collisionFlags_ = flags;

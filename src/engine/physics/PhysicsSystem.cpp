@@ -705,6 +705,10 @@ void PhysicsSystem::Impl::Gather() {
       Entry* b = EntryOf(m->getBody1(), p.m_index1);
       if (!a || !b || a == b) continue;
       bool trigger = a->trigger || b->trigger;
+      if (!trigger && p.getDistance() < -1e-3f) {
+        if (a->controller) a->pushed = true;
+        if (b->controller) b->pushed = true;
+      }
       if (p.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
       bool aFirst = a->seq < b->seq;
       Touch& t = now[aFirst ? PairKey{a->seq, b->seq} : PairKey{b->seq, a->seq}];

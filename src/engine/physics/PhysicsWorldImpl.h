@@ -54,6 +54,11 @@ struct PhysicsSystem::Impl {
     GameObject* owner = nullptr;  // the object of the body or controller it moves with
     Key key;
     btTransform pose = btTransform::getIdentity();
+    // Controllers: where their last move left them, and whether a step since found them
+    // overlapping something solid.
+    bool moved = false;
+    Vec3 movedTo{0, 0, 0};
+    bool pushed = false;
   };
 
   struct Body {
