@@ -6,12 +6,6 @@
 
 namespace rw {
 
-void MainMenu::ResetStatics() {
-  ads = false;
-  mainmenufirst = true;
-  adsalternative = true;
-}
-
 void MainMenu::Click() { PlayClick(*this, buttonSound); }
 
 void MainMenu::OnStart() {

@@ -43,9 +43,6 @@ class MainMenu : public Behaviour {
   void modePlay();
   void modeBack();
 
-  // Back to the values of a fresh start (tests running many scenes in one process).
-  static void ResetStatics();
-
  private:
   friend void RegisterScreenTypes(Registry& r);
   void Click();

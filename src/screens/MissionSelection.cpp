@@ -10,11 +10,6 @@
 
 namespace rw {
 
-void MissionSelection::ResetStatics() {
-  levelLoaded.clear();
-  levelloadedNo = 0;
-}
-
 void MissionSelection::OnCreate() {
   Log::Write("Levlssss" + Format::Int(SettingsStore::ReadInt("LevelOpen")));
   levelOpen = SettingsStore::ClampStoredInt("LevelOpen", 1, 3);

@@ -35,8 +35,6 @@ class MissionSelection : public Behaviour {
   void FreeBattle();
   void OnLoading1();
   void NextScene();
-
-  static void ResetStatics();
 };
 
 }  // namespace rw
