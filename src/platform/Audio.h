@@ -20,11 +20,15 @@ class AudioClip : public Asset {
   float length = 0;  // seconds
 
   // Times the clip started playing since the active scene loaded (play, one-shot, at point).
+  // The engine sets it back to 0 when a scene loads; starts during the load count for the new
+  // scene.
+  int plays = 0;
   int Plays() const;
   void CountPlay();
+  // Zeroes the count when it belongs to an earlier scene (called by the engine after loads).
+  void ForgetEarlierScenes();
 
  private:
-  int plays_ = 0;
   long long scene_ = -1;  // the run and scene the count belongs to
 };
 

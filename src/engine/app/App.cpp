@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/drive/DriveFixtures.h"
 #include "engine/drive/Driver.h"
+#include "engine/io/EngineIo.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/SettingsDb.h"
 #include "platform/Log.h"
@@ -94,6 +95,7 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   RegisterDriveFixtures(Registry::Get());
 
   World world(WorldOptions{o.assetsDir, o.dt, headless, !headless});
+  EngineIo io(world);
   std::string catalogProblems = world.Catalog().Load(o.assetsDir);
   if (!catalogProblems.empty()) {
     // A drive script over fixture files needs no build order; anything else does.

@@ -51,18 +51,18 @@ double WavLength(const std::string& file) {
 
 }  // namespace
 
-int AudioClip::Plays() const {
-  if (scene_ != ActiveScene()) return 0;
-  return plays_;
-}
+int AudioClip::Plays() const { return scene_ == ActiveScene() ? plays : 0; }
 
 void AudioClip::CountPlay() {
+  ForgetEarlierScenes();
+  ++plays;
+}
+
+void AudioClip::ForgetEarlierScenes() {
   long long scene = ActiveScene();
-  if (scene_ != scene) {
-    scene_ = scene;
-    plays_ = 0;
-  }
-  ++plays_;
+  if (scene_ == scene) return;
+  scene_ = scene;
+  plays = 0;
 }
 
 std::unique_ptr<Asset> MakeAudioClip(std::string_view name) {

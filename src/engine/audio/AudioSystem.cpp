@@ -96,6 +96,10 @@ void AudioSystem::PlayAtPoint(const Ref<AudioClip>& clip, Vec3 position, float v
   free_.push_back({NextVoiceId(), clip, 0, position, std::clamp(volume, 0.0f, 1.0f)});
 }
 
-void AudioSystem::OnSceneLoaded() { free_.clear(); }
+void AudioSystem::OnSceneLoaded() {
+  free_.clear();
+  for (Asset* a : AssetLibrary::All(AudioClip::kAssetKind))
+    if (auto* clip = dynamic_cast<AudioClip*>(a)) clip->ForgetEarlierScenes();
+}
 
 }  // namespace rw

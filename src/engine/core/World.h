@@ -179,7 +179,7 @@ class World {
   std::string activeName_;
   int activeIndex_ = -1;
   int activeSceneId_ = 0;
-  int nextSceneId_ = 1;
+  static inline int nextSceneId_ = 1;  // shared by every world, so that a scene id is never reused
 
   struct PendingLoad;
   std::unique_ptr<PendingLoad> pending_;

@@ -1,6 +1,9 @@
 #include "engine/io/RegisterIoTypes.h"
 
+#include <utility>
+
 #include "engine/drive/IoDriveCommands.h"
+#include "engine/io/IoFixtures.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiArgField.h"
 #include "platform/Animation.h"
@@ -14,6 +17,25 @@ namespace rw {
 std::unique_ptr<Asset> MakeAudioClip(std::string_view name);
 
 namespace {
+
+template <class C, class... A, std::size_t... I>
+void CallWith(void (*call)(C&, A...), C& self, [[maybe_unused]] std::span<const Value> args, const std::string& name,
+              std::index_sequence<I...>) {
+  call(self, detail::ArgAs<A>(args[I], name.c_str())...);
+}
+
+// An operation whose parameters are given as types, for members that take names as views.
+template <class C, class... A>
+void AddOp(TypeInfo& info, std::string name, void (*call)(C&, A...)) {
+  OpDesc op;
+  op.name = name;
+  op.params = {&TypeDescOf<A>...};
+  op.invoke = [call, name](Component& self, std::span<const Value> args) {
+    if (args.size() != sizeof...(A)) throw EngineError(name + " takes " + std::to_string(sizeof...(A)) + " arguments");
+    CallWith(call, static_cast<C&>(self), args, name, std::index_sequence_for<A...>{});
+  };
+  info.ops.push_back(std::move(op));
+}
 
 void RegisterEnums(Registry& r) {
   r.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
@@ -128,11 +150,17 @@ void RegisterAnimation(Registry& r) {
       .Field("length", &AnimClip::length)
       .Field("wrapMode", &AnimClip::wrapMode)
       .Field("curves", &AnimClip::curves);
-  r.Add<Animation>("Animation")
-      .Field("clip", &Animation::clip)
-      .Field("clips", &Animation::clips)
-      .Field("playAutomatically", &Animation::playAutomatically)
-      .Field("wrapMode", &Animation::wrapMode);
+  TypeInfo& animation = r.Add<Animation>("Animation")
+                             .Field("clip", &Animation::clip)
+                             .Field("clips", &Animation::clips)
+                             .Field("playAutomatically", &Animation::playAutomatically)
+                             .Field("wrapMode", &Animation::wrapMode)
+                             .Info();
+  AddOp<Animation>(animation, "Play", +[](Animation& a) { a.Play(); });
+  AddOp<Animation, std::string>(animation, "Play", +[](Animation& a, std::string n) { a.Play(n); });
+  AddOp<Animation, std::string, float>(animation, "CrossFade", +[](Animation& a, std::string n, float t) { a.CrossFade(n, t); });
+  AddOp<Animation, std::string>(animation, "PlayQueued", +[](Animation& a, std::string n) { a.PlayQueued(n); });
+  AddOp<Animation>(animation, "Stop", +[](Animation& a) { a.Stop(); });
   r.AddRecord<AnimParam>("AnimParam")
       .Field("name", &AnimParam::name)
       .Field("type", &AnimParam::type)
@@ -148,13 +176,17 @@ void RegisterAnimation(Registry& r) {
       .Field("condition", &AnimTransition::condition)
       .Field("threshold", &AnimTransition::threshold)
       .Field("duration", &AnimTransition::duration);
-  r.Add<Animator>("Animator")
-      .Field("parameters", &Animator::parameters)
-      .Field("states", &Animator::states)
-      .Field("transitions", &Animator::transitions)
-      .Field("clips", &Animator::clips)
-      .Field("defaultState", &Animator::defaultState)
-      .Field("speed", &Animator::speed);
+  TypeInfo& animator = r.Add<Animator>("Animator")
+                            .Field("parameters", &Animator::parameters)
+                            .Field("states", &Animator::states)
+                            .Field("transitions", &Animator::transitions)
+                            .Field("clips", &Animator::clips)
+                            .Field("defaultState", &Animator::defaultState)
+                            .Field("speed", &Animator::speed)
+                            .Info();
+  AddOp<Animator, std::string, int>(animator, "SetInteger", +[](Animator& a, std::string n, int v) { a.SetInteger(n, v); });
+  AddOp<Animator, std::string>(animator, "SetTrigger", +[](Animator& a, std::string n) { a.SetTrigger(n); });
+  AddOp<Animator, std::string>(animator, "Play", +[](Animator& a, std::string n) { a.Play(n); });
 }
 
 void RegisterRender(Registry& r) {
@@ -192,6 +224,7 @@ void RegisterIoTypes(Registry& r) {
   RegisterAnimation(r);
   RegisterRender(r);
   RegisterIoDriveCommands();
+  RegisterIoFixtures(r);
 }
 
 }  // namespace rw
