@@ -99,6 +99,16 @@ TEST_F(NavigationTest, PathQueriesGoAroundTheWallAndRefuseOffMeshPoints) {
   EXPECT_FALSE(agent.SetDestination({100, 0, 100}));
   EXPECT_FALSE(agent.HasPath());
   EXPECT_TRUE(agent.SetDestination({5, 0, -5}));
+
+  // The debug view draws the mesh on the floor and the colliders' wire frames.
+  std::vector<Vec3> triangles;
+  runtime.Navigation().CollectDebugTriangles(triangles);
+  ASSERT_FALSE(triangles.empty());
+  EXPECT_EQ(triangles.size() % 3, 0u);
+  for (Vec3 v : triangles) ASSERT_TRUE(std::fabs(v.x) <= 15 && std::fabs(v.z) <= 15 && std::fabs(v.y) < 0.5f);
+  std::vector<DebugLine> lines;
+  runtime.Physics().CollectDebugLines(lines);
+  EXPECT_GE(lines.size(), 24u);  // two boxes of 12 edges, and the agent's capsule
 }
 
 TEST_F(NavigationTest, AgentsPassEachOtherWithoutOverlapping) {
