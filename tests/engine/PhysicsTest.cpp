@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -357,6 +359,28 @@ TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {
   mover.GetTransform().SetPosition({0.1f, 0, 0});
   world.Frame();
   EXPECT_EQ(heard.events.size(), 1u);
+}
+
+TEST_F(PhysicsTest, BrokenNumbersFromBehavioursLeaveTheWorldWorking) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  Box("Odd", {2, 1, 0}, {nan, 1, 1});
+  GameObject& lost = Box("Lost", {4, 1, 0}, {1, 1, 1});
+  GameObject& ball = world.CreateObject("Ball");
+  ball.AddComponent<SphereCollider>();
+  auto& rb = ball.AddComponent<Rigidbody>();
+  GameObject& player = Controller("Player", {-2, 0, 0});
+  world.Frame();
+  lost.GetTransform().SetPosition({nan, 0, 0});
+  rb.AddForce({nan, 0, 0});
+  rb.velocity = {0, nan, 0};
+  player.GetComponent<CharacterController>()->Move({nan, 0, 1});
+  world.Frame();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-4, 5, 3}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.Object()->Name(), "Floor");
+  EXPECT_TRUE(std::isfinite(ball.GetTransform().Position().y));
+  EXPECT_TRUE(std::isfinite(player.GetTransform().Position().x));
 }
 
 TEST_F(PhysicsTest, ScriptedEventsRunTheSameDispatch) {

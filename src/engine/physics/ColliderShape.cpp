@@ -11,6 +11,12 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 
+// Sizes and offsets from scene data or behaviours, made safe for Bullet: a NaN or infinite
+// size becomes the smallest extent, a broken offset none.
+float Dim(float v) { return std::isfinite(v) ? std::max(v, kMinExtent) : kMinExtent; }
+Vec3 Dim(Vec3 v) { return {Dim(v.x), Dim(v.y), Dim(v.z)}; }
+Vec3 Offset(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) ? v : Vec3(0); }
+
 Vec3 AbsScale(Vec3 s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 // Capsule dimensions in world units: radius, distance between the cap centres, axis.
@@ -25,8 +31,8 @@ CapsuleSize CapsuleOf(float radius, float height, int axis, Vec3 scale) {
   axis = std::clamp(axis, 0, 2);
   float along = scale[axis];
   float across = axis == 0 ? std::max(scale.y, scale.z) : axis == 1 ? std::max(scale.x, scale.z) : std::max(scale.x, scale.y);
-  float r = std::max(kMinExtent, radius * across);
-  float h = std::max(0.0f, height * along - 2 * r);
+  float r = Dim(radius * across);
+  float h = std::max(0.0f, Dim(height * along) - 2 * r);
   return {r, h, axis};
 }
 
@@ -86,27 +92,26 @@ ColliderShape ColliderShape::Build(const Collider& c, Vec3 scale, bool convexOnl
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      Vec3 half = glm::max(AbsScale(b.size * scale) * 0.5f, Vec3(kMinExtent));
-      out.shape = std::make_unique<btBoxShape>(ToBt(half));
-      out.offset = b.center * scale;
+      out.shape = std::make_unique<btBoxShape>(ToBt(Dim(AbsScale(b.size * scale) * 0.5f)));
+      out.offset = Offset(b.center * scale);
       break;
     }
     case Collider::Shape::Sphere: {
       auto& sp = static_cast<const SphereCollider&>(c);
-      out.shape = std::make_unique<btSphereShape>(std::max(kMinExtent, sp.radius * std::max(s.x, std::max(s.y, s.z))));
-      out.offset = sp.center * scale;
+      out.shape = std::make_unique<btSphereShape>(Dim(sp.radius * std::max(s.x, std::max(s.y, s.z))));
+      out.offset = Offset(sp.center * scale);
       break;
     }
     case Collider::Shape::Capsule: {
       auto& cp = static_cast<const CapsuleCollider&>(c);
       out.shape = MakeCapsule(CapsuleOf(cp.radius, cp.height, cp.direction, scale));
-      out.offset = cp.center * scale;
+      out.offset = Offset(cp.center * scale);
       break;
     }
     case Collider::Shape::Controller: {
       auto& cc = static_cast<const CharacterController&>(c);
       out.shape = MakeCapsule(CapsuleOf(cc.radius, cc.height, 1, scale));
-      out.offset = cc.center * scale;
+      out.offset = Offset(cc.center * scale);
       out.upright = true;
       break;
     }
@@ -115,7 +120,7 @@ ColliderShape ColliderShape::Build(const Collider& c, Vec3 scale, bool convexOnl
       std::vector<Vec3> verts;
       std::vector<int> tris;
       m.GetTriangles(verts, tris);
-      for (Vec3& v : verts) v *= scale;
+      for (Vec3& v : verts) v = Offset(v * scale);
       FillMeshShape(out, verts, tris, m.convex || convexOnly);
       break;
     }
@@ -123,6 +128,7 @@ ColliderShape ColliderShape::Build(const Collider& c, Vec3 scale, bool convexOnl
       std::vector<Vec3> verts;
       std::vector<int> tris;
       static_cast<const Terrain&>(c).GetTriangles(verts, tris);
+      for (Vec3& v : verts) v = Offset(v);
       FillMeshShape(out, verts, tris, false);
       out.unrotated = true;
       break;

@@ -280,6 +280,7 @@ int Impl::Move(CharacterController& cc, Vec3 motion) {
   btCollisionObject& object = *self->object;
   Transform& t = cc.GetTransform();
   const Vec3 startCentre = FromBt(self->shape.Pose(t.Position(), t.Rotation()).getOrigin());
+  if (!Finite(startCentre)) return 0;
   Vec3 centre = startCentre;
   auto place = [&](Vec3 c) { object.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(c))); };
 

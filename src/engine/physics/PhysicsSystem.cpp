@@ -69,6 +69,9 @@ bool SamePose(const btTransform& a, const btTransform& b) {
   return a.getOrigin() == b.getOrigin() && a.getRotation() == b.getRotation();
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f))); }
 bool Near(Quat a, Quat b) { return std::fabs(glm::dot(a, b)) >= 1 - 1e-7f; }
 
@@ -412,7 +415,9 @@ void PhysicsSystem::Impl::BuildEntry(Entry& e) {
   if (e.owner) e.object->setActivationState(DISABLE_DEACTIVATION);
   e.object->setUserPointer(&e);
   e.object->setUserIndex(kEntryRecord);
-  e.pose = e.shape.Pose(t.Position(), t.Rotation());
+  Vec3 position = t.Position();
+  Quat rotation = t.Rotation();
+  e.pose = Finite(position) && Finite(rotation) ? e.shape.Pose(position, rotation) : btTransform::getIdentity();
   e.object->setWorldTransform(e.pose);
   int g = GroupOf(e);
   dynamics->addCollisionObject(e.object.get(), g, g == kBodyGroup ? (kStaticGroup | kBodyGroup) : kBodyGroup);
@@ -540,7 +545,11 @@ void PhysicsSystem::Impl::SyncEntry(Entry& e) {
     return;
   }
   if (!e.object) return;
-  btTransform pose = e.shape.Pose(t.Position(), t.Rotation());
+  Vec3 position = t.Position();
+  Quat rotation = t.Rotation();
+  // A broken transform (NaN from a behaviour's arithmetic) leaves the collider where it was.
+  if (!Finite(position) || !Finite(rotation)) return;
+  btTransform pose = e.shape.Pose(position, rotation);
   if (SamePose(pose, e.pose)) return;
   e.pose = pose;
   e.object->setWorldTransform(pose);
@@ -557,6 +566,9 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
   const Transform& t = rb.GetTransform();
   Vec3 pos = t.Position();
   Quat rot = t.Rotation();
+  if (!Finite(pos) || !Finite(rot)) return;
+  if (!Finite(rb.velocity)) rb.velocity = rb.lastVelocity_;
+  if (!Finite(rb.angularVelocity)) rb.angularVelocity = rb.lastAngularVelocity_;
   if (b.kinematic) {
     btTransform pose = PoseOf(pos, rot);
     b.motion->setWorldTransform(pose);

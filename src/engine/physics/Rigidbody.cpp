@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Physics.h"
 
@@ -12,6 +14,7 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!std::isfinite(force.x) || !std::isfinite(force.y) || !std::isfinite(force.z)) return;
   switch (mode) {
     case ForceMode::Force: pendingForce_ += force; break;
     case ForceMode::Acceleration: pendingForce_ += force * mass; break;
@@ -21,6 +24,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  if (!std::isfinite(torque.x) || !std::isfinite(torque.y) || !std::isfinite(torque.z)) return;
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
     pendingTorque_ += torque;
   else
