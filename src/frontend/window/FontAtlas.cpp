@@ -1,5 +1,7 @@
 #include "frontend/window/FontAtlas.h"
 
+#include <stb_rect_pack.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -31,6 +33,7 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
     stbtt_PackSetSkipMissingCodepoints(&pack, 1);
     if (pixelSize <= 24) stbtt_PackSetOversampling(&pack, 2, 1);
     std::vector<stbtt_pack_range> packRanges;
+    std::size_t total = 0;
     for (Range& r : ranges_) {
       stbtt_pack_range pr{};
       pr.font_size = STBTT_POINT_SIZE(static_cast<float>(pixelSize));
@@ -38,10 +41,20 @@ FontAtlas::FontAtlas(const FontFace& face, int pixelSize) : face_(face), pixelSi
       pr.num_chars = static_cast<int>(r.count);
       pr.chardata_for_range = r.chars.data();
       packRanges.push_back(pr);
+      total += r.count;
     }
-    int ok = stbtt_PackFontRanges(&pack, face.Data(), 0, packRanges.data(), static_cast<int>(packRanges.size()));
+    // Packing and drawing apart: with missing glyphs skipped (the mono face lacks a few),
+    // stb reports failure even when everything that exists fitted.
+    std::vector<stbrp_rect> rects(total);
+    int n = stbtt_PackFontRangesGatherRects(&pack, &face.Info(), packRanges.data(), static_cast<int>(packRanges.size()),
+                                            rects.data());
+    stbtt_PackFontRangesPackRects(&pack, rects.data(), n);
+    bool fits = std::all_of(rects.begin(), rects.begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    if (fits)
+      stbtt_PackFontRangesRenderIntoRects(&pack, &face.Info(), packRanges.data(), static_cast<int>(packRanges.size()),
+                                          rects.data());
     stbtt_PackEnd(&pack);
-    if (ok) break;
+    if (fits) break;
   }
 
   // A few solid rows below the glyphs give plain quads a texel to use, so that boxes and
@@ -80,7 +93,10 @@ FontAtlas::~FontAtlas() {
 const FontAtlas::Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
   std::size_t base = 0;
   for (const Range& r : ranges_) {
-    if (codepoint >= r.first && codepoint < r.first + r.count) return glyphs_[base + (codepoint - r.first)];
+    if (codepoint >= r.first && codepoint < r.first + r.count) {
+      const Glyph& g = glyphs_[base + (codepoint - r.first)];
+      return g.advance > 0 ? g : glyphs_[fallback_];  // a glyph the face lacks
+    }
     base += r.count;
   }
   return glyphs_[fallback_];

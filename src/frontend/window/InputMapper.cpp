@@ -37,20 +37,9 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
           heldKeys_.erase(name);
       }
       if (!down || e.key.repeat) return Action::None;
-      switch (e.key.keysym.sym) {
-        case SDLK_F1:
-          return Action::ToggleStats;
-        case SDLK_F3:
-          return Action::ToggleDebugView;
-        case SDLK_F12:
-          return Action::Screenshot;
-        case SDLK_F11:
-          return Action::ToggleFullscreen;
-        case SDLK_RETURN:
-          return (e.key.keysym.mod & KMOD_ALT) ? Action::ToggleFullscreen : Action::None;
-        default:
-          return Action::None;
-      }
+      if (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+        return Action::ToggleFullscreen;
+      return Action::None;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return Action::None;  // the touch itself is fed

@@ -2,9 +2,8 @@
 // Turns SDL events into the engine's input: keys by their SDL names, the mouse position, the
 // left button as one finger (id 0, so that touch controls, buttons and taps work with it)
 // and as "Fire1", the right and middle buttons, real touches (ids from 1) and the wheel. The
-// engine makes the named buttons and axes from these. The keys the front end keeps for
-// itself (F1 stats, F3 debug view, F11 or Alt+Enter fullscreen, F12 screenshot) are
-// reported as actions and also fed as keys.
+// engine makes the named buttons and axes from these. F11 and Alt+Enter, which switch the
+// window to fullscreen, are reported as an action and fed as keys too.
 #include <SDL.h>
 
 #include <map>
@@ -19,7 +18,7 @@ class InputState;
 
 class InputMapper {
  public:
-  enum class Action { None, ToggleStats, ToggleDebugView, Screenshot, ToggleFullscreen };
+  enum class Action { None, ToggleFullscreen };
   static constexpr int kMouseFinger = 0;
 
   // Drawable pixels per window unit (HiDPI), and the drawable height for the y flip.

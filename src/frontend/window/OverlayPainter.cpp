@@ -30,6 +30,7 @@ void OverlayPainter::Panel(const std::vector<std::string>& lines, float x, float
   float w = 0;
   for (const std::string& l : lines) w = std::max(w, TextLayout::Measure(atlas, l, 0, o).x);
   float pad = pixelSize * 0.5f, lineH = atlas.LineHeight();
+  if (x < 0) x = -x - (w + 2 * pad);
   batch_.Solid({x, y, w + 2 * pad, lineH * lines.size() + 2 * pad}, {0, 0, 0, 0.65f});
   for (std::size_t i = 0; i < lines.size(); ++i)
     TextLayout::Draw(batch_, atlas, lines[i], {x + pad, y + pad + lineH * i, w, lineH}, {1, 1, 1, 1}, o);
@@ -44,7 +45,7 @@ void OverlayPainter::DrawStats(const FrameStats& s, int width, int height) {
       Format("ui      %5.0f elements, %.0f gui records", s.uiElements, s.guiRecords),
   };
   int size = OverlayFontSize(height);
-  Panel(lines, static_cast<float>(width) - size * 22.0f, size * 0.5f, size);
+  Panel(lines, -(static_cast<float>(width) - size * 0.5f), size * 0.5f, size);
 }
 
 void OverlayPainter::DrawDebugLegend(int width, int height) {

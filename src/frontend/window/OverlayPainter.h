@@ -19,6 +19,7 @@ class OverlayPainter {
   void DrawPaused(int width, int height);
 
  private:
+  // A dark panel of lines at y, its left edge at x, or its right edge at -x when x < 0.
   void Panel(const std::vector<std::string>& lines, float x, float y, int pixelSize);
   Batch2D& batch_;
   FontLibrary& fonts_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/RenderFrame.h"
+#include "platform/Sky.h"
 #include "frontend/window/FrameStats.h"
 #include "frontend/window/LodMeshes.h"
 #include "frontend/window/TextureCache.h"
@@ -129,6 +130,11 @@ void RenderDataAdapter::Draw(const RenderFrame& frame, int width, int height, Fr
   if (frame.cameras.empty()) return;
 
   CollectItems(frame);
+  const SkyColors& colors = RenderSky::Current();
+  SceneSky sky;
+  sky.top = Rgb(colors.top);
+  sky.horizon = Rgb(colors.horizon);
+  sky.bottom = Rgb(colors.bottom);
   // The frame's pixels are the screen the engine saw; a resize since then stretches.
   float sx = frame.width > 0 ? static_cast<float>(width) / frame.width : 1.0f;
   float sy = frame.height > 0 ? static_cast<float>(height) / frame.height : 1.0f;
@@ -149,6 +155,16 @@ void RenderDataAdapter::Draw(const RenderFrame& frame, int width, int height, Fr
     v.height = y1 - y0;
     v.clear = ClearOf(cam.clear);
     v.background = {cam.background.r, cam.background.g, cam.background.b, cam.background.a};
+    SceneFog fog;
+    const glm::mat4& p = cam.projection;
+    bool perspective = p[3][3] == 0.0f;
+    if (perspective && v.clear != SceneView::Clear::Depth && v.clear != SceneView::Clear::Nothing) {
+      float farPlane = p[3][2] / (p[2][2] + 1.0f);
+      fog.enabled = std::isfinite(farPlane) && farPlane > 0;
+      fog.end = farPlane;
+      fog.start = std::min(60.0f, farPlane * 0.25f);
+      fog.color = v.clear == SceneView::Clear::Sky ? sky.horizon : glm::vec3(v.background);
+    }
     SceneLighting lighting;
     CollectLights(frame, v.eye, lighting);
     scratch_ = all_;

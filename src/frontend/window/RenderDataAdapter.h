@@ -1,6 +1,8 @@
 #pragma once
 // Draws the 3D part of the engine's render frame (cameras, lights, meshes with their
-// materials) through the scene renderer: one view per camera, lowest depth first.
+// materials) through the scene renderer: one view per camera, lowest depth first, under the
+// render sky (platform/Sky.h). Distance fog fades far things into the horizon (or the clear
+// colour) between 60 m, or a quarter of the far plane when nearer, and the far plane.
 #include <array>
 #include <memory>
 #include <vector>
@@ -26,9 +28,6 @@ class RenderDataAdapter {
   // The main camera's view (or the first drawn) in the last Draw, for the debug view.
   bool LastMainView(SceneView& out) const;
 
-  // The sky a camera that clears to its skybox shows, and the fog of every view.
-  SceneSky sky;
-  SceneFog fog;
 
  private:
   const GlMesh& Mesh(int primitive);

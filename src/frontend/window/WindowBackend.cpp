@@ -30,6 +30,9 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 // Without vsync and without a target rate the loop still yields the CPU past this rate.
 constexpr int kMaxUncappedRate = 240;
+constexpr const char* kStatsKey = "F1";
+constexpr const char* kDebugKey = "F3";
+constexpr const char* kScreenshotKey = "F12";
 
 double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -225,23 +228,10 @@ void WindowBackend::PollEvents() {
     }
     // A scripted run takes its input from the script alone.
     if (!options_.drive.empty()) continue;
-    switch (mapper_.Handle(e, input)) {
-      case InputMapper::Action::ToggleStats:
-        showStats_ = !showStats_;
-        break;
-      case InputMapper::Action::ToggleDebugView:
-        showDebug_ = !showDebug_;
-        break;
-      case InputMapper::Action::Screenshot:
-        screenshotWanted_ = true;
-        break;
-      case InputMapper::Action::ToggleFullscreen:
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        UpdateDrawableSize();
-        break;
-      case InputMapper::Action::None:
-        break;
+    if (mapper_.Handle(e, input) == InputMapper::Action::ToggleFullscreen) {
+      fullscreen_ = !fullscreen_;
+      SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      UpdateDrawableSize();
     }
   }
   if (paused_) WaitWhilePaused();
@@ -273,6 +263,12 @@ void WindowBackend::ShowPausedFrame() {
 void WindowBackend::DrawFrame() {
   EngineIo* io = EngineIo::Current();
   if (!io || !target_->Resize(drawableWidth_, drawableHeight_)) return;
+  // The front end's keys are read from the engine's input, so that a drive script can press
+  // them as a player would.
+  const InputState& keys = io->Input();
+  if (keys.KeyDown(kStatsKey)) showStats_ = !showStats_;
+  if (keys.KeyDown(kDebugKey)) showDebug_ = !showDebug_;
+  if (keys.KeyDown(kScreenshotKey)) screenshotWanted_ = true;
   const RenderFrame& frame = io->Frame();
   auto started = std::chrono::steady_clock::now();
   stats_.BeginFrame();

@@ -8,6 +8,10 @@
 // stops while the window has lost the keyboard focus or is minimised: no frames run, game
 // time does not advance, sounds pause, held keys and presses are let go. It goes on when the
 // window gets the focus back.
+//
+// Keys of the front end itself: F1 frame statistics, F3 the physics and navigation debug
+// view, F12 a screenshot (to $XDG_DATA_HOME/rotwatch/screenshots/), F11 or Alt+Enter
+// fullscreen.
 #include <SDL.h>
 
 #include <memory>
