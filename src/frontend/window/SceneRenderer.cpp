@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "frontend/window/FrameStats.h"
 #include "frontend/window/LodMeshes.h"
@@ -81,31 +82,32 @@ void main() {
 }
 )";
 
-// A full-screen triangle whose colour comes from the view direction of each pixel.
+// A screen-covering grid whose colour comes from the view direction at each corner: the
+// gradient is smooth, so colouring corners instead of pixels looks the same and spares the
+// software rasteriser a power function per pixel.
 constexpr const char* kSkyVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
 uniform mat4 uInverseViewProj;
-out vec3 vDir;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec3 vColor;
 void main() {
-  vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
-  vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
-  vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-  gl_Position = vec4(p, 1.0, 1.0);
+  vec4 nearPoint = uInverseViewProj * vec4(aPos, -1.0, 1.0);
+  vec4 farPoint = uInverseViewProj * vec4(aPos, 1.0, 1.0);
+  float y = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w).y;
+  vColor = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.4));
+  gl_Position = vec4(aPos, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 330 core
-in vec3 vDir;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  float y = normalize(vDir).y;
-  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.6)) : mix(uHorizon, uBottom, pow(-y, 0.4));
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
+
+constexpr int kSkyColumns = 24, kSkyRows = 32;
 
 constexpr const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -146,7 +148,23 @@ SceneRenderer::SceneRenderer() {
   sky_.Build("sky", kSkyVertex, kSkyFragment);
   lines_.Build("lines", kLineVertex, kLineFragment);
   glGenBuffers(1, &instanceBuffer_);
+  // The sky grid: rows are dense because the horizon's colour change is sharpest.
+  std::vector<glm::vec2> grid;
+  for (int r = 0; r < kSkyRows; ++r)
+    for (int c = 0; c < kSkyColumns; ++c) {
+      auto at = [](int i, int n) { return -1.0f + 2.0f * static_cast<float>(i) / n; };
+      glm::vec2 a{at(c, kSkyColumns), at(r, kSkyRows)}, b{at(c + 1, kSkyColumns), at(r + 1, kSkyRows)};
+      grid.insert(grid.end(), {a, {b.x, a.y}, b, a, b, {a.x, b.y}});
+    }
+  skyVertices_ = static_cast<int>(grid.size());
   glGenVertexArrays(1, &emptyVao_);
+  glBindVertexArray(emptyVao_);
+  glGenBuffers(1, &skyBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(glm::vec2)), grid.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+  glBindVertexArray(0);
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineBuffer_);
   glBindVertexArray(lineVao_);
@@ -166,6 +184,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &lineVao_);
+  glDeleteBuffers(1, &skyBuffer_);
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteBuffers(1, &instanceBuffer_);
 }
@@ -179,8 +198,9 @@ void SceneRenderer::DrawSky(const SceneView& view, const SceneSky& sky, FrameSta
   sky_.Set("uTop", sky.top);
   sky_.Set("uHorizon", sky.horizon);
   sky_.Set("uBottom", sky.bottom);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, skyVertices_);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   ++stats.drawCalls;
@@ -241,8 +261,11 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
     return frustum.Visible(c, radius);
   });
   auto opaqueEnd = std::partition(items.begin(), visibleEnd, [](const DrawItem& d) { return !d.transparent; });
+  // Near first inside each run, so that the depth test spares the shading of hidden pixels.
   std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    return a.sortKey < b.sortKey;
   });
   std::sort(opaqueEnd, visibleEnd, [](const DrawItem& a, const DrawItem& b) { return a.sortKey > b.sortKey; });
   auto visible = static_cast<std::size_t>(visibleEnd - items.begin());

@@ -83,7 +83,8 @@ class SceneRenderer {
   GlShader lit_, sky_, lines_;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
-  GLuint emptyVao_ = 0, lineVao_ = 0, lineBuffer_ = 0;
+  GLuint emptyVao_ = 0, skyBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
+  int skyVertices_ = 0;
   GLuint white_ = 0;
   std::vector<MeshInstance> instances_;
 };
