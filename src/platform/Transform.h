@@ -57,6 +57,8 @@ class Transform final : public Component {
   const std::vector<Transform*>& Children() const { return children_; }
   bool IsChildOf(const Transform& other) const;
   int SiblingIndex() const;
+  // Moves the object last among its siblings (drawn last, so in front), keeping its parent.
+  void SetAsLastSibling();
 
  private:
   friend class World;

@@ -14,13 +14,7 @@ Vec2 LerpTowards(Vec2 a, Vec2 b, float t) {
 }
 
 // Brings a thumbnail in front of its siblings: the last child draws last.
-void ToFront(Transform& t) {
-  Transform* parent = t.Parent();
-  // Reparenting under an inactive parent would run the enable hooks on the way.
-  if (!parent || !parent->Owner().ActiveInHierarchy() || t.SiblingIndex() == parent->ChildCount() - 1) return;
-  t.SetParent(nullptr, false);
-  t.SetParent(parent, false);
-}
+void ToFront(Transform& t) { t.SetAsLastSibling(); }
 
 }  // namespace
 

@@ -106,4 +106,11 @@ int Transform::SiblingIndex() const {
   return static_cast<int>(it - parent_->children_.begin());
 }
 
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& ch = parent_->children_;
+  auto it = std::find(ch.begin(), ch.end(), this);
+  if (it != ch.end()) std::rotate(it, it + 1, ch.end());
+}
+
 }  // namespace rw
