@@ -8,13 +8,12 @@ namespace {
 SpaceSky MakeSky(const char* name, Color top, Color horizon, Color bottom) { return {name, top, horizon, bottom}; }
 }  // namespace
 
-// Four skies far enough apart to tell at a glance: deep blue, violet nebula, red dwarf glow,
-// green aurora.
+// The game uses the four skies as its weathers: clear day, dusk, night and storm.
 SpaceSkySwitcher::SpaceSkySwitcher()
-    : skies{MakeSky("SpaceScene1", {0.02f, 0.03f, 0.12f, 1}, {0.10f, 0.18f, 0.40f, 1}, {0.01f, 0.01f, 0.04f, 1}),
-            MakeSky("SpaceScene2", {0.10f, 0.02f, 0.16f, 1}, {0.48f, 0.16f, 0.52f, 1}, {0.04f, 0.01f, 0.06f, 1}),
-            MakeSky("SpaceScene3", {0.14f, 0.03f, 0.02f, 1}, {0.70f, 0.28f, 0.10f, 1}, {0.06f, 0.02f, 0.01f, 1}),
-            MakeSky("SpaceScene4", {0.01f, 0.10f, 0.08f, 1}, {0.12f, 0.55f, 0.35f, 1}, {0.01f, 0.04f, 0.03f, 1})} {}
+    : skies{MakeSky("SpaceScene1", {0.22f, 0.45f, 0.82f, 1}, {0.72f, 0.84f, 0.95f, 1}, {0.35f, 0.37f, 0.38f, 1}),
+            MakeSky("SpaceScene2", {0.18f, 0.16f, 0.38f, 1}, {0.95f, 0.55f, 0.30f, 1}, {0.25f, 0.18f, 0.16f, 1}),
+            MakeSky("SpaceScene3", {0.02f, 0.03f, 0.10f, 1}, {0.10f, 0.16f, 0.30f, 1}, {0.03f, 0.03f, 0.05f, 1}),
+            MakeSky("SpaceScene4", {0.30f, 0.32f, 0.35f, 1}, {0.55f, 0.57f, 0.58f, 1}, {0.22f, 0.23f, 0.24f, 1})} {}
 
 void SpaceSkySwitcher::OnStart() { SwitchToIndex(firstSceneIndex); }
 
