@@ -32,8 +32,10 @@ class UiArg {
 
 // One entry of a button's on-click list (and of the other UI lists): an operation by name on a
 // behaviour of the target object. In scene files:
-//   { "target": "#menu", "type": "MainMenu", "op": "Play" }, { ..., "op": "Level", "arg": 3 }
-// Without "type" the first component of the target that has the operation is called.
+//   { "target": "#menu", "type": "MainMenu", "op": "Play" }, { ..., "op": "Level", "arg": "3" }
+// Scene files give the argument as a text, which the call converts to the operation's
+// parameter type. Without "type" the first component of the target that has the operation is
+// called.
 struct UiCall {
   Ref<GameObject> target;
   std::string type;
@@ -47,6 +49,9 @@ struct UiCall {
 // new value) when value is present.
 void InvokeUiCalls(const List<UiCall>& calls, const Component& source, std::string_view listName,
                    const Value& value = Absent{});
+// Diagnostics for entries that can never work (an unknown type, an operation the type lacks),
+// written when the element is created rather than when it is first used.
+void CheckUiCalls(const List<UiCall>& calls, const Component& source, std::string_view listName);
 
 // The root of a user interface: its rectangle is the screen. Canvases draw in sorting order,
 // then in creation order; within a canvas, children draw after (over) their parents and
@@ -164,6 +169,8 @@ class Button : public Selectable {
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
 
+  void OnCreate() override;
+
  private:
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextListener_ = 1;
@@ -247,6 +254,8 @@ class ScrollView : public Behaviour {
   void SetNormalizedPosition(Vec2 p);
   Vec2 Velocity() const { return velocity_; }
   bool IsDragging() const { return dragging_; }
+
+  void OnCreate() override;
 
   // The frame's movement: inertia, springing back, the scroll bars. Called by the engine.
   void Step(float unscaledDelta);

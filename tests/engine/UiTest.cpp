@@ -111,6 +111,17 @@ TEST_F(UiTest, ABrokenEntryIsADiagnosticAndTheRestStillRun) {
   EXPECT_NE(d[1].find("NoSuchOp"), std::string::npos);
 }
 
+TEST_F(UiTest, EntriesThatCanNeverWorkAreReportedWhenTheButtonIsCreated) {
+  GameObject& go = CreateObject("Broken");
+  go.SetActive(false);
+  Button& b = go.AddComponent<Button>();
+  b.onClick = {Call("Nope"), UiCall{probe->Owner(), "NoSuchType", "Hit", {}}, Call("Hit")};
+  go.SetActive(true);
+  std::vector<std::string> want = {"Button on 'Broken': onClick[0]: UiProbe has no operation 'Nope'",
+                                   "Button on 'Broken': onClick[1]: no type named 'NoSuchType'"};
+  EXPECT_EQ(w.Diagnostics(), want);
+}
+
 TEST_F(UiTest, APressClicksOnlyWhenReleasedOverTheSameButton) {
   MakeButton("Play", 100, 100, Call("Hit"));
   io.Input().FeedTouch(1, TouchPhase::Began, {150, 120});

@@ -17,6 +17,8 @@ void Selectable::OnDisable() {
   hovered_ = false;
 }
 
+void Button::OnCreate() { CheckUiCalls(onClick, *this, "onClick"); }
+
 bool Button::Click() {
   if (!IsUsable()) return false;
   InvokeUiCalls(onClick, *this, "onClick");

@@ -9,6 +9,11 @@ namespace {
 float Span(float content, float view) { return content - view; }
 }  // namespace
 
+void ScrollView::OnCreate() {
+  CheckUiCalls(onValueChanged, *this, "onValueChanged");
+  CheckUiCalls(onContentDrag, *this, "onContentDrag");
+}
+
 Rect ScrollView::ViewRect() const {
   if (RectTransform* v = viewport.Get()) return v->ScreenRect();
   if (auto* own = GetComponent<RectTransform>()) return own->ScreenRect();

@@ -34,7 +34,10 @@ void Slider::SetNormalizedValue(float t) {
   SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
 }
 
-void Slider::OnCreate() { SetValueWithoutNotify(value_); }
+void Slider::OnCreate() {
+  SetValueWithoutNotify(value_);
+  CheckUiCalls(onValueChanged, *this, "onValueChanged");
+}
 
 void Slider::Register(Registry& r) {
   r.Add<Slider, Selectable>("Slider")
@@ -65,7 +68,10 @@ void Scrollbar::SetValue(float v) {
 
 void Scrollbar::SetValueWithoutNotify(float v) { value_ = notified_ = Held(v); }
 
-void Scrollbar::OnCreate() { SetValueWithoutNotify(value_); }
+void Scrollbar::OnCreate() {
+  SetValueWithoutNotify(value_);
+  CheckUiCalls(onValueChanged, *this, "onValueChanged");
+}
 
 void Scrollbar::Register(Registry& r) {
   r.Add<Scrollbar, Selectable>("Scrollbar")

@@ -92,4 +92,20 @@ void InvokeUiCalls(const List<UiCall>& calls, const Component& source, std::stri
   }
 }
 
+void CheckUiCalls(const List<UiCall>& calls, const Component& source, std::string_view listName) {
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const UiCall& call = calls[i];
+    if (call.op.empty()) {
+      Log::Diagnostic(Where(source, listName, i) + ": no operation named");
+      continue;
+    }
+    if (call.type.empty()) continue;
+    const TypeInfo* type = Registry::Get().Find(call.type);
+    if (!type)
+      Log::Diagnostic(Where(source, listName, i) + ": no type named '" + call.type + "'");
+    else if (!type->HasOp(call.op))
+      Log::Diagnostic(Where(source, listName, i) + ": " + call.type + " has no operation '" + call.op + "'");
+  }
+}
+
 }  // namespace rw
