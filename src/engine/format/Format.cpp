@@ -140,19 +140,19 @@ std::string General(double v, int precision) {
 }
 
 // Digits after the point and how many of them must stay ("0.0#" is 2 and 1).
-bool CustomPattern(std::string_view spec, int& decimals, int& required) {
+bool CustomPattern(std::string_view itemFormat, int& decimals, int& required) {
   decimals = 0;
   required = 0;
-  std::size_t dot = spec.find('.');
-  for (std::size_t i = 0; i < spec.size(); ++i) {
-    char c = spec[i];
+  std::size_t dot = itemFormat.find('.');
+  for (std::size_t i = 0; i < itemFormat.size(); ++i) {
+    char c = itemFormat[i];
     if (c != '0' && c != '#' && c != '.' && c != ',') return false;
     if (dot != std::string_view::npos && i > dot) {
       if (c == '0') required = ++decimals;
       else if (c == '#') ++decimals;
     }
   }
-  return !spec.empty() && spec.find('0') != std::string_view::npos;
+  return !itemFormat.empty() && itemFormat.find('0') != std::string_view::npos;
 }
 
 bool AsDouble(const Format::Arg& a, double& out, int& precision) {
@@ -182,19 +182,19 @@ std::string GeneralOf(const Format::Arg& a) {
   return Format::Bool(std::get<bool>(a));
 }
 
-bool FormatItem(const Format::Arg& a, std::string_view spec, std::string& out) {
-  if (spec.empty()) {
+bool FormatItem(const Format::Arg& a, std::string_view itemFormat, std::string& out) {
+  if (itemFormat.empty()) {
     out = GeneralOf(a);
     return true;
   }
   double v = 0;
   int precision = 15;
   if (!AsDouble(a, v, precision)) return false;
-  const char letter = static_cast<char>(spec[0] & ~0x20);
+  const char letter = static_cast<char>(itemFormat[0] & ~0x20);
   int n = -1;
-  if (spec.size() > 1 && (letter == 'P' || letter == 'F' || letter == 'N' || letter == 'D')) {
+  if (itemFormat.size() > 1 && (letter == 'P' || letter == 'F' || letter == 'N' || letter == 'D')) {
     n = 0;
-    for (char c : spec.substr(1)) {
+    for (char c : itemFormat.substr(1)) {
       if (c < '0' || c > '9') return false;
       n = n * 10 + (c - '0');
     }
@@ -214,8 +214,8 @@ bool FormatItem(const Format::Arg& a, std::string_view spec, std::string& out) {
     default: break;
   }
   int decimals = 0, required = 0;
-  if (!CustomPattern(spec, decimals, required)) return false;
-  out = FixedAt(v, precision, decimals, spec.find(',') != std::string_view::npos);
+  if (!CustomPattern(itemFormat, decimals, required)) return false;
+  out = FixedAt(v, precision, decimals, itemFormat.find(',') != std::string_view::npos);
   if (decimals > required) {
     std::size_t dot = out.find('.');
     std::size_t minLen = dot + 1 + static_cast<std::size_t>(required);
@@ -260,7 +260,7 @@ std::string Format::Compose(std::string_view pattern, std::initializer_list<Arg>
     }
     std::string_view item = pattern.substr(i + 1, close - i - 1);
     std::string_view indexText = item.substr(0, item.find(':'));
-    std::string_view spec = item.find(':') == std::string_view::npos ? std::string_view() : item.substr(item.find(':') + 1);
+    std::string_view itemFormat = item.find(':') == std::string_view::npos ? std::string_view() : item.substr(item.find(':') + 1);
     std::size_t index = 0;
     bool ok = !indexText.empty();
     for (char d : indexText) {
@@ -268,7 +268,7 @@ std::string Format::Compose(std::string_view pattern, std::initializer_list<Arg>
       else index = index * 10 + static_cast<std::size_t>(d - '0');
     }
     std::string text;
-    if (ok && index < args.size() && FormatItem(*(args.begin() + index), spec, text))
+    if (ok && index < args.size() && FormatItem(*(args.begin() + index), itemFormat, text))
       out += text;
     else
       out += pattern.substr(i, close - i + 1);
