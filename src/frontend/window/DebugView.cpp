@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "frontend/window/SceneRenderer.h"
 
@@ -21,6 +22,21 @@ void DebugView::Draw(const SceneView& view, FrameStats& stats) {
   for (auto& [c, pts] : byColor) {
     auto [r, g, b, a] = c;
     renderer_.DrawLines(view, pts, {r, g, b, a}, true, stats);
+  }
+
+  // The navigation mesh as the edges of its triangles, a hand's width above the ground so
+  // that the floor under it does not hide it.
+  if (NavigationSystem* nav = NavigationSystem::Current()) {
+    std::vector<Vec3> corners;
+    nav->CollectDebugTriangles(corners);
+    points_.clear();
+    const glm::vec3 lift{0, 0.05f, 0};
+    for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+      for (int e = 0; e < 3; ++e) {
+        points_.push_back(corners[i + e] + lift);
+        points_.push_back(corners[i + (e + 1) % 3] + lift);
+      }
+    renderer_.DrawLines(view, points_, {0.75f, 0.35f, 1.0f, 0.8f}, false, stats);
   }
 }
 

@@ -50,7 +50,7 @@ void OverlayPainter::DrawStats(const FrameStats& s, int width, int height) {
 
 void OverlayPainter::DrawDebugLegend(int width, int height) {
   int size = OverlayFontSize(height);
-  Panel({"debug view: colliders green, triggers yellow, navigation blue"}, size * 0.5f,
+  Panel({"debug view: static colliders grey, bodies orange, triggers green, characters blue, navigation violet"}, size * 0.5f,
         static_cast<float>(height) - size * 2.5f, size);
 }
 
