@@ -10,6 +10,7 @@
 #include "engine/drive/DriveFixtures.h"
 #include "engine/drive/Driver.h"
 #include "engine/io/EngineIo.h"
+#include "engine/physics/PhysicsRuntime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/SettingsDb.h"
 #include "platform/Log.h"
@@ -95,7 +96,9 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   RegisterDriveFixtures(Registry::Get());
 
   World world(WorldOptions{o.assetsDir, o.dt, headless, !headless});
+  // Destroyed in reverse: physics and navigation go before input and UI, all before the world.
   EngineIo io(world);
+  PhysicsRuntime physics(world);
   std::string catalogProblems = world.Catalog().Load(o.assetsDir);
   if (!catalogProblems.empty()) {
     // A drive script over fixture files needs no build order; anything else does.
