@@ -8,43 +8,42 @@ namespace rw {
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr int kSegments = 12;
 
 // A ring at height y with the given radius; normals from (nr, ny) turned around y.
-void Ring(MeshData& m, float y, float radius, float nr, float ny, float v) {
-  for (int s = 0; s <= kSegments; ++s) {
-    float a = 2 * kPi * static_cast<float>(s) / kSegments;
+void Ring(MeshData& m, int segments, float y, float radius, float nr, float ny, float v) {
+  for (int s = 0; s <= segments; ++s) {
+    float a = 2 * kPi * static_cast<float>(s) / segments;
     Vec3 around{std::cos(a), 0, std::sin(a)};
     m.positions.push_back({around.x * radius, y, around.z * radius});
     m.normals.push_back(glm::normalize(Vec3{around.x * nr, ny, around.z * nr}));
-    m.uvs.push_back({static_cast<float>(s) / kSegments, v});
+    m.uvs.push_back({static_cast<float>(s) / segments, v});
   }
 }
 
 // Joins consecutive rings added since first; triangles face along their normals.
-void Join(MeshData& m, std::uint32_t first, int rings) {
-  const auto row = static_cast<std::uint32_t>(kSegments + 1);
+void Join(MeshData& m, int segments, std::uint32_t first, int rings) {
+  const auto row = static_cast<std::uint32_t>(segments + 1);
   for (int r = 0; r + 1 < rings; ++r)
-    for (int s = 0; s < kSegments; ++s) {
+    for (int s = 0; s < segments; ++s) {
       std::uint32_t a = first + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
       std::uint32_t b = a + 1, c = a + row, d = c + 1;
       for (std::uint32_t i : {a, c, b, b, c, d}) m.indices.push_back(i);
     }
 }
 
-void Disc(MeshData& m, float y, bool up) {
+void Disc(MeshData& m, int segments, float y, bool up) {
   auto centre = static_cast<std::uint32_t>(m.positions.size());
   Vec3 n{0, up ? 1.0f : -1.0f, 0};
   m.positions.push_back({0, y, 0});
   m.normals.push_back(n);
   m.uvs.push_back({0.5f, 0.5f});
-  for (int s = 0; s <= kSegments; ++s) {
-    float a = 2 * kPi * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= segments; ++s) {
+    float a = 2 * kPi * static_cast<float>(s) / segments;
     m.positions.push_back({std::cos(a) * 0.5f, y, std::sin(a) * 0.5f});
     m.normals.push_back(n);
     m.uvs.push_back({0.5f + std::cos(a) * 0.5f, 0.5f + std::sin(a) * 0.5f});
   }
-  for (int s = 0; s < kSegments; ++s) {
+  for (int s = 0; s < segments; ++s) {
     std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
     for (std::uint32_t i : {centre, a, a + 1}) m.indices.push_back(i);
   }
@@ -60,56 +59,56 @@ MeshData Outward(MeshData m) {
 }
 
 // Hemisphere rings from the pole (phi 0) down to the equator, or the other way.
-void Dome(MeshData& m, float centreY, bool top, int rings, bool skipEquator) {
+void Dome(MeshData& m, int segments, float centreY, bool top, int rings) {
   for (int r = 0; r <= rings; ++r) {
-    if (skipEquator && r == (top ? rings : 0)) continue;
     float t = static_cast<float>(r) / rings;
     float phi = top ? t * kPi / 2 : kPi / 2 + t * kPi / 2;
     float sr = std::sin(phi), cy = std::cos(phi);
-    Ring(m, centreY + 0.5f * cy, 0.5f * sr, sr, cy, 0.5f + (centreY + 0.5f * cy) * 0.5f);
+    Ring(m, segments, centreY + 0.5f * cy, 0.5f * sr, sr, cy, 0.5f + (centreY + 0.5f * cy) * 0.5f);
   }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments, int rings) {
   MeshData m;
-  const int rings = 8;
   for (int r = 0; r <= rings; ++r) {
     float phi = kPi * static_cast<float>(r) / rings;
-    Ring(m, 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi), std::cos(phi), 1 - static_cast<float>(r) / rings);
+    Ring(m, segments, 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::sin(phi), std::cos(phi), 1 - static_cast<float>(r) / rings);
   }
-  Join(m, 0, rings + 1);
+  Join(m, segments, 0, rings + 1);
   return Outward(m);
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments, int domeRings) {
   MeshData m;
-  Dome(m, 0.5f, true, 4, false);
-  Dome(m, -0.5f, false, 4, false);
-  Join(m, 0, 10);
+  Dome(m, segments, 0.5f, true, domeRings);
+  Dome(m, segments, -0.5f, false, domeRings);
+  Join(m, segments, 0, 2 * (domeRings + 1));
   return Outward(m);
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshData m;
-  Ring(m, 1, 0.5f, 1, 0, 1);
-  Ring(m, -1, 0.5f, 1, 0, 0);
-  Join(m, 0, 2);
-  Disc(m, 1, true);
-  Disc(m, -1, false);
+  Ring(m, segments, 1, 0.5f, 1, 0, 1);
+  Ring(m, segments, -1, 0.5f, 1, 0, 0);
+  Join(m, segments, 0, 2);
+  Disc(m, segments, 1, true);
+  Disc(m, segments, -1, false);
   return Outward(m);
 }
 
 }  // namespace
 
-const MeshData* LodMeshes::Coarse(MeshPrimitive primitive) {
-  static const MeshData sphere = Sphere(), capsule = Capsule(), cylinder = Cylinder();
+const MeshData* LodMeshes::Coarse(MeshPrimitive primitive, int level) {
+  static const MeshData coarse[3] = {Sphere(12, 8), Capsule(12, 4), Cylinder(12)};
+  static const MeshData tiny[3] = {Sphere(8, 5), Capsule(8, 2), Cylinder(8)};
+  const MeshData* set = level >= 2 ? tiny : coarse;
   switch (primitive) {
     case MeshPrimitive::Sphere:
-      return &sphere;
+      return &set[0];
     case MeshPrimitive::Capsule:
-      return &capsule;
+      return &set[1];
     case MeshPrimitive::Cylinder:
-      return &cylinder;
+      return &set[2];
     default:
       return nullptr;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Coarser versions of the round primitives for objects that cover few pixels: same size,
-// same axis, a third of the vertices. Software rasterisers spend most of a frame on vertices,
+// same axis, a third (coarse) or a tenth (tiny) of the vertices. Software rasterisers spend most of a frame on vertices,
 // and a sphere 60 pixels across looks the same with 12 segments as with 24.
 #include "platform/Render.h"
 
@@ -8,10 +8,11 @@ namespace rw {
 
 class LodMeshes {
  public:
-  // The coarse mesh, or nullptr when the primitive has none (box, plane, quad).
-  static const MeshData* Coarse(MeshPrimitive primitive);
-  // On-screen radius in pixels below which the coarse mesh is drawn.
+  // Level 1 coarse, level 2 tiny; nullptr when the primitive has none (box, plane, quad).
+  static const MeshData* Coarse(MeshPrimitive primitive, int level);
+  // On-screen radii in pixels below which the coarse and the tiny meshes are drawn.
   static constexpr float kCoarseBelowPixels = 48;
+  static constexpr float kTinyBelowPixels = 16;
 };
 
 }  // namespace rw

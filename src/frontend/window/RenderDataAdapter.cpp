@@ -44,14 +44,15 @@ const GlMesh& RenderDataAdapter::Mesh(int primitive) {
   return *meshes_[i];
 }
 
-const GlMesh* RenderDataAdapter::Coarse(int primitive) {
+const GlMesh* RenderDataAdapter::Coarse(int primitive, int level) {
   auto i = static_cast<std::size_t>(std::clamp(primitive, 0, static_cast<int>(coarse_.size()) - 1));
-  if (!coarse_[i]) {
-    const MeshData* data = LodMeshes::Coarse(static_cast<MeshPrimitive>(i));
+  auto& slot = level >= 2 ? tiny_[i] : coarse_[i];
+  if (!slot) {
+    const MeshData* data = LodMeshes::Coarse(static_cast<MeshPrimitive>(i), level);
     if (!data) return nullptr;
-    coarse_[i] = std::make_unique<GlMesh>(*data, renderer_.InstanceBuffer());
+    slot = std::make_unique<GlMesh>(*data, renderer_.InstanceBuffer());
   }
-  return coarse_[i].get();
+  return slot.get();
 }
 
 void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
@@ -60,7 +61,8 @@ void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
     if (m.mesh == MeshPrimitive::None) continue;
     DrawItem d;
     d.mesh = &Mesh(static_cast<int>(m.mesh));
-    d.coarse = Coarse(static_cast<int>(m.mesh));
+    d.coarse = Coarse(static_cast<int>(m.mesh), 1);
+    d.tiny = Coarse(static_cast<int>(m.mesh), 2);
     d.instance.model = m.model;
     d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
     bool unlit = false;

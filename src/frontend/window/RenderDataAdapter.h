@@ -31,12 +31,12 @@ class RenderDataAdapter {
 
  private:
   const GlMesh& Mesh(int primitive);
-  const GlMesh* Coarse(int primitive);
+  const GlMesh* Coarse(int primitive, int level);
   void CollectItems(const RenderFrame& frame);
   static void CollectLights(const RenderFrame& frame, const glm::vec3& eye, SceneLighting& out);
   SceneRenderer& renderer_;
   TextureCache& textures_;
-  std::array<std::unique_ptr<GlMesh>, 8> meshes_, coarse_;
+  std::array<std::unique_ptr<GlMesh>, 8> meshes_, coarse_, tiny_;
   std::vector<DrawItem> all_, scratch_;
   SceneView mainView_;
   bool hasMainView_ = false;

@@ -256,7 +256,9 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
     if (d.coarse) {
       // On-screen radius: world radius over distance, times the projection's vertical scale.
       float distance = orthographic ? 1.0f : std::max(std::sqrt(d.sortKey), 1e-3f);
-      if (radius / distance * pixelsPerUnit < LodMeshes::kCoarseBelowPixels) d.mesh = d.coarse;
+      float pixels = radius / distance * pixelsPerUnit;
+      if (pixels < LodMeshes::kCoarseBelowPixels) d.mesh = d.coarse;
+      if (pixels < LodMeshes::kTinyBelowPixels && d.tiny) d.mesh = d.tiny;
     }
     return frustum.Visible(c, radius);
   });

@@ -20,6 +20,7 @@ struct FrameStats;
 struct DrawItem {
   const GlMesh* mesh = nullptr;
   const GlMesh* coarse = nullptr;  // drawn instead when the item covers few pixels
+  const GlMesh* tiny = nullptr;    // and this when it covers fewer still
   GLuint texture = 0;  // 0 draws untextured
   bool transparent = false;
   MeshInstance instance{};
