@@ -32,7 +32,8 @@
 
 namespace rw {
 
-enum class Kind { Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Quat, Color, Rect, Enum, Ref, List, Record };
+// Any: a plain value of any scalar kind (absent, bool, int, float or text), such as a button's argument.
+enum class Kind { Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, Quat, Color, Rect, Enum, Ref, List, Record, Any };
 
 enum class RefTarget { Object, Transform, Component, Asset, Template };
 

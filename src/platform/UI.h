@@ -32,9 +32,9 @@ class UiArg {
 
 // One entry of a button's on-click list (and of the other UI lists): an operation by name on a
 // behaviour of the target object. In scene files:
-//   { "target": "#menu", "type": "MainMenu", "op": "Play" }, { ..., "op": "Level", "arg": "3" }
-// Scene files give the argument as a text, which the call converts to the operation's
-// parameter type. Without "type" the first component of the target that has the operation is
+//   { "target": "#menu", "type": "MainMenu", "op": "Play" }, { ..., "op": "Level", "arg": 3 }
+// The argument is a number, true, false or a text; a text is converted to the operation's
+// parameter type ("3" works for an int operation too). Without "type" the first component of the target that has the operation is
 // called.
 struct UiCall {
   Ref<GameObject> target;

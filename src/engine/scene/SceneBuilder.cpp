@@ -392,6 +392,20 @@ void SceneBuilder::SetValue(void* at, const TypeDesc* type, const json& v, const
       else
         Error(where, Expected("a text", v));
       return;
+    case Kind::Any:
+      if (v.is_null())
+        Write(at, type, Absent{}, where);
+      else if (v.is_boolean())
+        Write(at, type, v.get<bool>(), where);
+      else if (v.is_number_integer())
+        Write(at, type, v.get<std::int64_t>(), where);
+      else if (v.is_number())
+        Write(at, type, v.get<double>(), where);
+      else if (v.is_string())
+        Write(at, type, v.get<std::string>(), where);
+      else
+        Error(where, Expected("a number, true, false or a text", v));
+      return;
     case Kind::Vec2:
     case Kind::Vec3:
     case Kind::Vec4:

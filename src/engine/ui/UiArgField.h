@@ -10,7 +10,7 @@ namespace rw {
 template <>
 struct Describe<UiArg> {
   static const TypeDesc* Make() {
-    auto* d = detail::NewDesc(Kind::String, "UiArg");
+    auto* d = detail::NewDesc(Kind::Any, "UiArg");
     d->read = [](const void* at) -> Value { return static_cast<const UiArg*>(at)->value; };
     d->write = [](void* at, const Value& v) -> std::string {
       if (std::holds_alternative<Tuple>(v) || std::holds_alternative<Handle>(v))
