@@ -84,6 +84,14 @@ bool WindowBackend::Open(World& world, std::string& error) {
     return false;
   }
   sdlVideo_ = true;
+  // With no display SDL falls back to drivers that show nothing; a window nobody can see
+  // would run forever.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!offscreen_ && (driver == "offscreen" || driver == "dummy")) {
+    error = "cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset); rotwatch --headless "
+            "runs without one";
+    return false;
+  }
 
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
