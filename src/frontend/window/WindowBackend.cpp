@@ -203,12 +203,21 @@ void WindowBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
       UpdateDrawableSize();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-    case SDL_WINDOWEVENT_MINIMIZED:
+      focused_ = false;
       SetPaused(true);
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      SetPaused(minimized_);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      minimized_ = true;
+      SetPaused(true);
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-      SetPaused(false);
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      minimized_ = false;
+      SetPaused(!focused_);
       break;
     case SDL_WINDOWEVENT_EXPOSED:
       if (paused_) ShowPausedFrame();

@@ -6,8 +6,9 @@
 //
 // Focus rule: in interactive play (no drive script, no --frames, no --screenshot) the game
 // stops while the window has lost the keyboard focus or is minimised: no frames run, game
-// time does not advance, sounds pause, held keys and presses are let go. It goes on when the
-// window gets the focus back.
+// time does not advance, sounds pause, held keys and presses are let go, and the window
+// shows the last picture dimmed under "Paused". It goes on when the window is back and has
+// the focus; the click that gives it the focus reaches the game.
 //
 // Keys of the front end itself: F1 frame statistics, F3 the physics and navigation debug
 // view, F12 a screenshot (to $XDG_DATA_HOME/rotwatch/screenshots/), F11 or Alt+Enter
@@ -99,6 +100,8 @@ class WindowBackend final : public Backend {
   bool drewFrame_ = false;
   bool quit_ = false;
   bool paused_ = false;
+  bool focused_ = true;  // until the window says otherwise
+  bool minimized_ = false;
   bool fullscreen_ = false;
   bool vsync_ = false;
   std::uint64_t lastTick_ = 0;
