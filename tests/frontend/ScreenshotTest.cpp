@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +34,9 @@ std::string Quoted(const std::string& s) {
   return out + "'";
 }
 
-// Without a display: the front end must choose its offscreen renderer by itself.
-Result Rotwatch(const std::string& args) {
+Result RunCommand(const std::string& command) {
   Result r;
-  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(ROTWATCH_BINARY) + " " + args + " 2>&1";
+  std::string cmd = command + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
@@ -43,6 +44,11 @@ Result Rotwatch(const std::string& args) {
   int raw = pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// Without a display: the front end must choose its offscreen renderer by itself.
+Result Rotwatch(const std::string& args) {
+  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(ROTWATCH_BINARY) + " " + args);
 }
 
 struct Image {
@@ -88,13 +94,10 @@ class ScreenshotTest : public ::testing::Test {
   bool skipped_ = false;
 };
 
-TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
-  std::string png = (dir_ / "colours.png").string();
-  Result r = Shoot(png);
-  if (skipped_) GTEST_SKIP() << "built without the desktop front end";
-  ASSERT_EQ(r.status, 0) << r.output;
-  Image img = Load(png);
-  ASSERT_EQ(img.width, 1280) << "not a readable PNG: " << png;
+// The fixture's colours at the places the scene puts them; unlit materials and UI colours
+// come out exact, and the camera clears to (0.1, 0.1, 0.4).
+void ExpectFixtureColours(const Image& img) {
+  ASSERT_EQ(img.width, 1280) << "not a readable 1280 x 720 PNG";
   ASSERT_EQ(img.height, 720);
 
   std::set<int> distinct;
@@ -107,7 +110,6 @@ TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
     int x, y;
     std::array<int, 3> rgb;
   };
-  // Unlit materials and UI colours come out exact; the camera clears to (0.1, 0.1, 0.4).
   const Probe probes[] = {
       {"red box, left of centre", 447, 360, {255, 0, 0}},
       {"green ball, right of centre", 830, 320, {0, 255, 0}},
@@ -138,6 +140,25 @@ TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
   };
   EXPECT_GT(whiteIn(480, 590, 800, 650), 1500) << "no title text";
   EXPECT_EQ(whiteIn(480, 200, 800, 260), 0);
+}
+
+TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
+  std::string png = (dir_ / "colours.png").string();
+  Result r = Shoot(png);
+  if (skipped_) GTEST_SKIP() << "built without the desktop front end";
+  ASSERT_EQ(r.status, 0) << r.output;
+  ExpectFixtureColours(Load(png));
+}
+
+// The same scene in a real window on a virtual display draws the same picture.
+TEST_F(ScreenshotTest, RealWindowOnAVirtualDisplayDrawsTheSame) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  std::string png = (dir_ / "window.png").string();
+  Result r = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " + Quoted(ROTWATCH_BINARY) + " --assets " + Quoted(kAssets) +
+                 " --scene Colours --store :memory: --frames 3 --screenshot " + Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  ExpectFixtureColours(Load(png));
 }
 
 TEST_F(ScreenshotTest, ScriptedChangeShowsInTheLastFrame) {
