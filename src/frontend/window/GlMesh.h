@@ -26,7 +26,6 @@ class GlMesh {
 
   // Draws count instances whose records start at instance index first of the bound buffer.
   void Draw(int first, int count) const;
-  // The lines of every triangle edge, for the debug view.
   GLsizei IndexCount() const { return indexCount_; }
   glm::vec3 center{0};
   float radius = 0;  // bounding sphere in mesh space

@@ -1,7 +1,8 @@
 #pragma once
 // Draws one camera's view of the world: sky or clear colour, the opaque meshes instanced by
-// mesh and texture, then the transparent ones back to front, with one directional light,
-// up to four point lights, ambient light and distance fog.
+// mesh and texture (near first), then the transparent ones far to near, with one
+// directional light, up to four point lights, ambient light and distance fog. Items outside
+// the view are culled; small round ones are drawn with coarser meshes.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -24,7 +25,7 @@ struct DrawItem {
   GLuint texture = 0;  // 0 draws untextured
   bool transparent = false;
   MeshInstance instance{};
-  float sortKey = 0;  // filled by the renderer: distance for transparent items
+  float sortKey = 0;  // filled by the renderer: squared distance from the eye
 };
 
 struct SceneLighting {
@@ -72,7 +73,7 @@ class SceneRenderer {
   // Culls, sorts and draws the items (which it reorders). Leaves depth testing off.
   void Draw(const SceneView& view, const SceneLighting& lighting, const SceneFog& fog, const SceneSky& sky,
             std::vector<DrawItem>& items, FrameStats& stats);
-  // Lines in world space (pairs of points), drawn over the scene with depth test.
+  // Lines in world space (pairs of points), over everything when onTop, else depth-tested.
   void DrawLines(const SceneView& view, const std::vector<glm::vec3>& points, const glm::vec4& color, bool onTop,
                  FrameStats& stats);
   GLuint InstanceBuffer() const { return instanceBuffer_; }
