@@ -135,7 +135,7 @@ bool WindowBackend::Open(World& world, std::string& error) {
     return false;
   }
 
-  // Headless runs and scripted windows make no sound; a machine without audio plays silently.
+  // Headless runs make no sound; a machine without an audio device plays silently.
   if (!offscreen_) {
     std::string audioError;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
