@@ -125,6 +125,24 @@ TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
   EXPECT_TRUE(in.Pointers()[0].began);
 }
 
+TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
+  InputState in;
+  in.FeedMouseMove({100, 100});
+  in.Sample();
+  in.FeedMouseMove({150, 100});
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);  // a free pointer passing over the game
+  in.cursorLocked = true;
+  in.FeedMouseMove({200, 100});
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5);
+  in.cursorLocked = false;
+  in.FeedTouch(0, TouchPhase::Began, {200, 100});
+  in.FeedMouseMove({220, 100});
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2);
+}
+
 TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {
   InputState in;
   in.SetScreenSize(1280, 720);

@@ -341,8 +341,12 @@ float InputState::KeyAxis(const std::string& name) const {
 float InputState::Axis(std::string_view name) const {
   const std::string n = Lower(name);
   if (auto f = axisFed_.find(n); f != axisFed_.end() && f->second != 0) return f->second;
-  if (n == "mouse x") return mouseDelta_.x * 0.1f;
-  if (n == "mouse y") return mouseDelta_.y * 0.1f;
+  if (n == "mouse x" || n == "mouse y") {
+    bool dragging = !touches_.empty() || mouseButtons_[0].held || mouseButtons_[1].held || mouseButtons_[2].held;
+    // Motion turns the look axes only while dragging, or while the game holds the pointer.
+    if (!cursorLocked && !dragging) return 0;
+    return (n == "mouse x" ? mouseDelta_.x : mouseDelta_.y) * 0.1f;
+  }
   if (n == "mouse scrollwheel") return scroll_.y * 0.1f;
   return KeyAxis(n);
 }
