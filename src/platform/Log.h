@@ -69,6 +69,8 @@ class CaptureSink final : public LogSink {
   // Game lines only, in order.
   std::vector<std::string> GameLines() const;
   void Clear() { lines_.clear(); }
+  // Forgets the first n lines (all of them if there are fewer); the rest move to the front.
+  void DropFirst(std::size_t n);
 
  private:
   std::vector<LogLine> lines_;

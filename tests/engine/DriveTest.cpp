@@ -395,6 +395,21 @@ TEST_F(DriveTest, LogExpectationsFollowOrderAndTheLastLoad) {
   EXPECT_NE(out.str().find("written 1 time"), std::string::npos) << out.str();
 }
 
+// Loads forget the captured lines that nothing can read any more; what can still be read stays.
+TEST_F(DriveTest, LogExpectationsReachAcrossLoadsAsBefore) {
+  const std::string scene = "load ../fixtures/drive/timing.json\n";
+  EXPECT_EQ(Run("call FixtureLogger.Say \"early\"\n" + scene + scene + "expect log \"early\""), 1) << out.str();
+  EXPECT_EQ(Run(scene + "call FixtureLogger.Say \"early\"\n" + scene + scene + "expect log \"early\""), 0) << out.str();
+  EXPECT_EQ(Run(scene + "call FixtureLogger.Say \"m\"\nexpect log \"m\"\ncall FixtureLogger.Say \"n\"\n" + scene +
+                scene + "expect log \"n\"\nexpect log \"never\""),
+            1);
+  EXPECT_NE(out.str().find("log line \"never\" after \"n\""), std::string::npos) << out.str();
+  EXPECT_EQ(Run(scene + "call FixtureLogger.Say \"x\"\n" + scene + "expect nolog \"x\"\n" + scene +
+                "expect logcount \"clock create\" == 1"),
+            0)
+      << out.str();
+}
+
 TEST_F(DriveTest, WaitRunsFramesOfUnscaledTime) {
   ASSERT_EQ(Run("set timescale 0\nwait 0.5\nexpect frame == 30\nexpect time == 0\nframes 2\nexpect frame == 32"), 0)
       << out.str();

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace rw {
@@ -111,6 +112,10 @@ CaptureSink::CaptureSink() { Log::AddSink(this); }
 CaptureSink::~CaptureSink() { Log::RemoveSink(this); }
 
 void CaptureSink::Write(const LogLine& line) { lines_.push_back(line); }
+
+void CaptureSink::DropFirst(std::size_t n) {
+  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(std::min(n, lines_.size())));
+}
 
 std::vector<std::string> CaptureSink::GameLines() const {
   std::vector<std::string> out;

@@ -160,6 +160,7 @@ void Driver::Report(const Line& line, const std::string& message, const std::str
 
 int Driver::Run(std::string_view script) {
   std::vector<Line> lines;
+  lastExpectLog_ = 0;
   std::size_t start = 0;
   int number = 0;
   while (start <= script.size()) {
@@ -182,6 +183,8 @@ int Driver::Run(std::string_view script) {
         Report(l, "unknown command " + Quote(cmd.text), "", "");
         return 2;
       }
+      if (l.tokens.size() > 1 && cmd.text == "expect" && l.tokens[1].kind == TK::Word && l.tokens[1].text == "log")
+        lastExpectLog_ = l.number;
       lines.push_back(std::move(l));
     }
     if (nl == std::string_view::npos) break;
@@ -336,7 +339,20 @@ void Driver::Load(const Line& line) {
     what = target;
   }
   loadMark_ = capture_.Lines().size();
+  ForgetUnreadableLines(line.number);
   if (!world_.LoadNow(what)) Bad("scene " + Quote(target) + " has errors and was not loaded (see the log)");
+}
+
+// Lines that no later expectation can read go, so that a long run's capture stays the size of
+// what one scene writes. `expect log` reads after its last match, which a failure quotes, or from
+// the start while none has matched; nolog and logcount read since the last load.
+void Driver::ForgetUnreadableLines(int lineNumber) {
+  std::size_t unread = loadMark_;
+  if (lineNumber < lastExpectLog_) unread = std::min(unread, logCursor_ > 0 ? logCursor_ - 1 : 0);
+  if (unread == 0) return;
+  capture_.DropFirst(unread);
+  loadMark_ -= unread;
+  logCursor_ = logCursor_ > unread ? logCursor_ - unread : 0;
 }
 
 void Driver::Wait(const Line& line) {

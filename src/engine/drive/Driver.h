@@ -66,6 +66,7 @@ class Driver {
   void Expect(const Line& line);
   void ExpectLog(const Line& line);
   void Echo(const Line& line);
+  void ForgetUnreadableLines(int lineNumber);
   std::vector<std::size_t> GameLinesFrom(std::size_t from) const;
   void Report(const Line& line, const std::string& message, const std::string& expected,
               const std::string& actual);
@@ -77,6 +78,7 @@ class Driver {
   CaptureSink capture_;
   std::size_t loadMark_ = 0;   // first captured line since the last load
   std::size_t logCursor_ = 0;  // after the line the last `expect log` matched
+  int lastExpectLog_ = 0;      // line number of the script's last `expect log`, 0 for none
 };
 
 }  // namespace rw
