@@ -465,3 +465,25 @@ TEST_F(PhysicsDriveTest, BadLinesAndMissingPiecesAreReported) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST_F(PhysicsTest, RaysHitCapsulesFromTheSideAndFromAbove) {
+  GameObject& zombie = world.CreateObject("Zombie");
+  zombie.GetTransform().SetPosition({0, 1, 5});
+  auto& capsule = zombie.AddComponent<CapsuleCollider>();
+  capsule.radius = 0.4f;
+  capsule.height = 2;
+  world.Frame();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.Object()->Name(), "Zombie");
+  EXPECT_NEAR(hit.distance, 4.6f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({0, 10, 5}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+  EXPECT_EQ(Physics::Pick({0, 1.5f, 0}, {0, 0, 1}), &capsule);
+}
+
+}  // namespace
+}  // namespace rw

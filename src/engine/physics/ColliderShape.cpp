@@ -157,7 +157,8 @@ bool ColliderShape::Contains(const btTransform& pose, const btVector3& point) co
       auto* cap = static_cast<const btCapsuleShape*>(shape.get());
       int axis = cap->getUpAxis();
       float half = cap->getHalfHeight();
-      btVector3 q = p;
+      // The nearest point of the capsule's core segment.
+      btVector3 q(0, 0, 0);
       q[axis] = std::clamp(static_cast<float>(p[axis]), -half, half);
       return (p - q).length() <= cap->getRadius();
     }
