@@ -1,0 +1,169 @@
+// The main flow played over and over in one headless drive run (soak_loop.drive: menus, shop,
+// level grid, a mission won, Next, a mission lost on time, Restart, back to the menu). The
+// heap in use, taken at the same point of every loop, must stop growing once the first loops
+// have warmed up, and no engine diagnostic may appear. By default a few loops;
+// ROTWATCH_SOAK_MINUTES asks for at least that much game time (scripts/soak runs it under the
+// sanitizers).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of bytes in live allocations (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include "engine/app/App.h"
+#include "engine/core/World.h"
+#include "engine/drive/DriveCommands.h"
+#include "platform/Log.h"
+#include "progress/RegisterGameTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Loops before memory is compared: the first ones fill caches, pools and the asset library.
+constexpr int kWarmLoops = 2;
+// Allowed heap growth a loop after warming up. The sanitizer runtime counts live bytes exactly,
+// and every loop plays the same, so one loop past the warm ones shows any growth; malloc counts
+// the chunks in its per-thread caches as in use, so its figure wanders by some hundreds of bytes
+// and is averaged over more loops, where only a real leak (a scene's worth of objects is tens of
+// kilobytes) stands out.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kShortLoops = kWarmLoops + 1;
+constexpr double kGrowthBytesPerLoop = 0;
+#else
+constexpr int kShortLoops = kWarmLoops + 4;
+constexpr double kGrowthBytesPerLoop = 1024;
+#endif
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+struct Sample {
+  long long frame = 0;
+  std::size_t heap = 0;
+};
+
+// Keeps engine diagnostics only, so that the soak's own bookkeeping stays flat.
+class DiagnosticSink final : public rw::LogSink {
+ public:
+  void Write(const rw::LogLine& line) override {
+    if (line.kind != rw::LogKind::Engine) return;
+    ++count;
+    if (first.size() < 10) first.push_back(line.text);
+  }
+  int count = 0;
+  std::vector<std::string> first;
+};
+
+// The game's standard output goes nowhere for the length of a run.
+class Silence {
+ public:
+  Silence() : saved_(dup(STDOUT_FILENO)) {
+    std::cout.flush();
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    close(null);
+  }
+  ~Silence() {
+    std::cout.flush();
+    std::fflush(stdout);
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+class SoakTest : public ::testing::Test {
+ protected:
+  SoakTest() : dir_(fs::temp_directory_path() / ("rotwatch-soak-" + std::to_string(getpid()))) {
+    fs::create_directories(dir_);
+    rw::RegisterAllTypes();
+    rw::DriveCommands::Register("soakmark", [this](rw::DriveContext& ctx) {
+      samples_.push_back({ctx.world.Time().frame, HeapInUse()});
+      return std::string();
+    });
+  }
+  ~SoakTest() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  // Runs the loop body `loops` times in one drive run, marking the start of each loop and the end.
+  int Play(int loops) {
+    std::ifstream in(fs::path(ROTWATCH_TEST_DIR) / "hardening" / "soak_loop.drive");
+    std::ostringstream body;
+    body << in.rdbuf();
+    std::ostringstream script;
+    for (int i = 0; i < loops; ++i) script << "soakmark\n" << body.str() << "\n";
+    script << "soakmark\n";
+    const fs::path path = dir_ / "soak.drive";
+    std::ofstream(path) << script.str();
+
+    rw::AppOptions o;
+    o.drive = path.string();
+    o.store = ":memory:";
+    o.seed = 1;
+    o.assetsDir = ROTWATCH_ASSETS_DIR;
+    samples_.clear();
+    samples_.reserve(static_cast<std::size_t>(loops) + 1);  // so that the samples are not counted as growth
+    Silence quiet;
+    return rw::RunApp(o, {});
+  }
+  fs::path dir_;
+  std::vector<Sample> samples_;
+};
+
+TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) {
+  DiagnosticSink diagnostics;
+  rw::Log::AddSink(&diagnostics);
+  int loops = kShortLoops;
+  if (const char* minutes = std::getenv("ROTWATCH_SOAK_MINUTES")) {
+    // One loop first, to learn how much game time a loop takes.
+    ASSERT_EQ(Play(1), 0);
+    ASSERT_EQ(samples_.size(), 2u);
+    const double loopSeconds = static_cast<double>(samples_[1].frame - samples_[0].frame) * kFrameSeconds;
+    loops = std::max(kWarmLoops + 3, static_cast<int>(std::ceil(std::atof(minutes) * 60 / loopSeconds)));
+  }
+  const int status = Play(loops);
+  rw::Log::RemoveSink(&diagnostics);
+  ASSERT_EQ(status, 0) << "the soak's drive run failed; run soak_loop.drive alone to see where";
+  ASSERT_EQ(samples_.size(), static_cast<std::size_t>(loops) + 1);
+  EXPECT_EQ(diagnostics.count, 0);
+  for (const std::string& d : diagnostics.first) ADD_FAILURE() << "diagnostic: " << d;
+
+  const auto& s = samples_;
+  const std::size_t warm = static_cast<std::size_t>(kWarmLoops);
+  std::printf("[ soak     ] loop  game-min  heap-bytes  change\n");
+  for (std::size_t i = 0; i < s.size(); ++i)
+    std::printf("[ soak     ] %4zu  %8.1f  %10zu  %+lld\n", i, static_cast<double>(s[i].frame) * kFrameSeconds / 60,
+                s[i].heap, i == 0 ? 0LL : static_cast<long long>(s[i].heap) - static_cast<long long>(s[i - 1].heap));
+  const double perLoop = (static_cast<double>(s.back().heap) - static_cast<double>(s[warm].heap)) /
+                         static_cast<double>(s.size() - 1 - warm);
+  std::printf("[ soak     ] %d loops, %.1f game minutes: %+.1f bytes of heap a loop after loop %zu\n", loops,
+              static_cast<double>(s.back().frame) * kFrameSeconds / 60, perLoop, warm);
+  EXPECT_LE(perLoop, kGrowthBytesPerLoop);
+}
+
+}  // namespace
