@@ -1,6 +1,11 @@
 // The rotwatch executable: the command line, then the application.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "engine/app/App.h"
 #include "progress/RegisterGameTypes.h"
 
@@ -8,6 +13,30 @@
 #include "frontend/window/WindowBackend.h"
 #define ROTWATCH_WINDOW_FACTORY 1
 #endif
+
+namespace {
+
+// CLI11's ranges let NaN through and print their double limit in full; these say what they take.
+const CLI::Validator kStepSeconds(
+    [](std::string& text) -> std::string {
+      char* end = nullptr;
+      const double v = std::strtod(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0)
+        return "takes seconds above 0 (such as 0.0166667), not " + text;
+      return "";
+    },
+    "SECONDS");
+const CLI::Validator kFrameCount(
+    [](std::string& text) -> std::string {
+      long long v = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (error != std::errc() || end != text.data() + text.size() || v < 0)
+        return "takes a count of frames, 0 or more, not " + text;
+      return "";
+    },
+    "COUNT");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   rw::RegisterAllTypes();
@@ -23,8 +52,8 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "Start from this scene instead of the first of the build order");
   cli.add_option("--store", o.store, "Settings store file (:memory: keeps nothing)");
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator");
-  cli.add_option("--dt", o.dt, "Fixed frame step in seconds for headless runs")->check(CLI::PositiveNumber);
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  cli.add_option("--dt", o.dt, "Fixed frame step in seconds for headless runs")->check(kStepSeconds);
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kFrameCount);
   cli.add_option("--screenshot", o.screenshot, "Render when the run ends and write this PNG file");
   auto* check = cli.add_flag("--check", o.check, "Validate every scene and template, list the errors and exit");
   cli.add_option("--assets", o.assetsDir, "Assets folder (build.json, scenes/, templates/)")

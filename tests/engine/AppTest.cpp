@@ -104,8 +104,11 @@ TEST_F(AppTest, BadUsageExitsTwo) {
     const char* message;
   } cases[] = {
       {"--no-such-flag", "--no-such-flag"},
-      {"--dt 0", "--dt"},
-      {"--frames -3", "--frames"},
+      {"--dt 0", "--dt: takes seconds above 0"},
+      {"--dt nan --headless --frames 1", "--dt: takes seconds above 0 (such as 0.0166667), not nan"},
+      {"--dt inf --headless --frames 1", "--dt: takes seconds above 0"},
+      {"--frames -3", "--frames: takes a count of frames, 0 or more, not -3"},
+      {"--frames 2.5", "--frames: takes a count of frames"},
       {"--seed many", "--seed"},
       {"--drive " + Quoted((dir_ / "none.drive").string()), "none.drive"},
       {"--headless --window --frames 1", "excludes"},
