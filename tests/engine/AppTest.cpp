@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunRotwatch.h"
+
+namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,28 +20,9 @@ const std::string kTests = ROTWATCH_TEST_DIR;
 const std::string kGoodAssets = kTests + "/fixtures/drive/assets";
 const std::string kBadAssets = kTests + "/fixtures/drive/bad_assets";
 
-struct Result {
-  int status = -1;
-  std::string output;  // standard output and error together
-};
-
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-Result Rotwatch(const std::string& args) {
-  Result r;
-  std::string cmd = Quoted(ROTWATCH_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+using test::Quoted;
+using test::Result;
+using test::Rotwatch;
 
 class AppTest : public ::testing::Test {
  protected:
@@ -172,8 +156,8 @@ TEST_F(AppTest, TheSameScriptGivesTheSameOutput) {
 
 TEST_F(AppTest, ScreenshotWithoutARendererIsBadUsage) {
   std::string png = (dir_ / "shot.png").string();
-  Result r = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 1 --screenshot " +
-                      Quoted(png));
+  Result r = test::RotwatchRendering("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 1 --screenshot " +
+                                     Quoted(png));
   // A build with the desktop front end renders offscreen; one without says why it cannot.
   if (r.status == 0) {
     EXPECT_TRUE(fs::exists(png)) << r.output;
@@ -184,3 +168,4 @@ TEST_F(AppTest, ScreenshotWithoutARendererIsBadUsage) {
 }
 
 }  // namespace
+}  // namespace rw

@@ -17,39 +17,21 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "support/RunRotwatch.h"
+
+namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kAssets = std::string(ROTWATCH_TEST_DIR) + "/fixtures/frontend";
 
-struct Result {
-  int status = -1;
-  std::string output;
-};
+using test::Quoted;
+using test::Result;
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using test::RunCommand;
 
-Result RunCommand(const std::string& command) {
-  Result r;
-  std::string cmd = command + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-// Without a display: the front end must choose its offscreen renderer by itself.
-Result Rotwatch(const std::string& args) {
-  return RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Quoted(ROTWATCH_BINARY) + " " + args);
-}
+Result Rotwatch(const std::string& args) { return test::RotwatchRendering(args); }
 
 struct Image {
   int width = 0, height = 0;
@@ -154,7 +136,7 @@ TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
 TEST_F(ScreenshotTest, RealWindowOnAVirtualDisplayDrawsTheSame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::string png = (dir_ / "window.png").string();
-  Result r = RunCommand("xvfb-run -a -s '-screen 0 1280x720x24' " + Quoted(ROTWATCH_BINARY) + " --assets " + Quoted(kAssets) +
+  Result r = RunCommand(test::RenderingEnv() + " xvfb-run -a -s '-screen 0 1280x720x24' " + Quoted(ROTWATCH_BINARY) + " --assets " + Quoted(kAssets) +
                  " --scene Colours --store :memory: --frames 3 --screenshot " + Quoted(png));
   if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
   ASSERT_EQ(r.status, 0) << r.output;
@@ -188,3 +170,4 @@ TEST_F(ScreenshotTest, UnwritablePathIsAnErrorThatNamesIt) {
 }
 
 }  // namespace
+}  // namespace rw
