@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/World.h"
 #include "engine/drive/DriveErrors.h"
 #include "engine/drive/Driver.h"
 
@@ -21,6 +22,17 @@ const DriveCommands::Handler* DriveCommands::Find(std::string_view name) {
   auto& t = Table();
   auto it = t.find(name);
   return it == t.end() ? nullptr : &it->second;
+}
+
+GameObject* DriveContext::ActiveObject(const std::string& name) {
+  if (GameObject* go = world.FindByName(name)) return go;
+  for (auto& go : world.Objects())
+    if (go->Name() == name && !go->IsDestroying()) {
+      failure = "the object \"" + name + "\" is hidden";
+      return nullptr;
+    }
+  failure = "no object named \"" + name + "\"";
+  return nullptr;
 }
 
 std::string DriveContext::Text(std::size_t i) const {

@@ -15,6 +15,7 @@
 namespace rw {
 
 class World;
+class GameObject;
 class Driver;
 
 // What a command handler sees of the running script.
@@ -36,6 +37,8 @@ struct DriveContext {
   DriveNode Resolve(std::string_view path) const;
   // Runs frames through the application's loop; fewer when the application quits.
   void RunFrames(int n) const;
+  // The active object of that name, or nullptr with a failure that says why there is none.
+  GameObject* ActiveObject(const std::string& name);
 };
 
 class DriveCommands {

@@ -41,22 +41,10 @@ int Whole(const DriveContext& ctx, std::size_t& pos, const char* what) {
   return static_cast<int>(d);
 }
 
-// The active object of that name, or a failure that says why there is none.
-GameObject* ActiveObject(DriveContext& ctx, const std::string& name) {
-  if (GameObject* go = ctx.world.FindByName(name)) return go;
-  for (auto& go : ctx.world.Objects())
-    if (go->Name() == name && !go->IsDestroying()) {
-      ctx.failure = "the object " + Quote(name) + " is hidden";
-      return nullptr;
-    }
-  ctx.failure = "no object named " + Quote(name);
-  return nullptr;
-}
-
 std::string PressCmd(DriveContext& ctx) {
   Arity(ctx, 2, "press NAME");
   const std::string name = ctx.Text(1);
-  GameObject* go = ActiveObject(ctx, name);
+  GameObject* go = ctx.ActiveObject(name);
   if (!go) return "";
   Button* b = go->GetComponent<Button>();
   if (!b)
@@ -168,7 +156,7 @@ std::string ScreenCmd(DriveContext& ctx) {
 std::string TapObject(DriveContext& ctx) {
   Arity(ctx, 2, "tapobject NAME");
   const std::string name = ctx.Text(1);
-  if (GameObject* go = ActiveObject(ctx, name)) TapRouter::Release(*go);
+  if (GameObject* go = ctx.ActiveObject(name)) TapRouter::Release(*go);
   return "";
 }
 

@@ -17,18 +17,6 @@ PhysicsSystem& Physics() {
   return *ps;
 }
 
-// The active object of that name, or a failure that says why there is none.
-GameObject* ActiveObject(DriveContext& ctx, const std::string& name) {
-  if (GameObject* go = ctx.world.FindByName(name)) return go;
-  for (auto& go : ctx.world.Objects())
-    if (go->Name() == name && !go->IsDestroying()) {
-      ctx.failure = "the object " + Quote(name) + " is hidden";
-      return nullptr;
-    }
-  ctx.failure = "no object named " + Quote(name);
-  return nullptr;
-}
-
 // The object's first enabled collider of the wanted kind (trigger or solid), else its first
 // enabled collider; a failure when it has none.
 Collider* ColliderOf(DriveContext& ctx, GameObject& go, bool trigger) {
@@ -47,9 +35,9 @@ std::string TriggerCmd(DriveContext& ctx) {
   const std::string way = ctx.Text(1);
   if (way != "enter" && way != "exit") throw DriveBadLine("trigger takes enter or exit, not " + Quote(way));
   PhysicsSystem& physics = Physics();
-  GameObject* zone = ActiveObject(ctx, ctx.Text(2));
+  GameObject* zone = ctx.ActiveObject(ctx.Text(2));
   if (!zone) return "";
-  GameObject* other = ActiveObject(ctx, ctx.Text(3));
+  GameObject* other = ctx.ActiveObject(ctx.Text(3));
   if (!other) return "";
   Collider* zc = ColliderOf(ctx, *zone, true);
   if (!zc) return "";
@@ -69,9 +57,9 @@ std::string TriggerCmd(DriveContext& ctx) {
 std::string CollideCmd(DriveContext& ctx) {
   if (ctx.Count() != 3) throw DriveBadLine("usage: collide A B");
   PhysicsSystem& physics = Physics();
-  GameObject* a = ActiveObject(ctx, ctx.Text(1));
+  GameObject* a = ctx.ActiveObject(ctx.Text(1));
   if (!a) return "";
-  GameObject* b = ActiveObject(ctx, ctx.Text(2));
+  GameObject* b = ctx.ActiveObject(ctx.Text(2));
   if (!b) return "";
   Collider* ac = ColliderOf(ctx, *a, false);
   if (!ac) return "";
