@@ -18,6 +18,10 @@ class Behaviour : public Component {
 
   // The moments. Defaults do nothing; the engine dispatches only overridden frame hooks.
   virtual void OnStart() {}
+  // Once per fixed sub-step of scaled time, before physics steps (none while the time scale
+  // is 0, several in a long frame). Time::Delta() reads the fixed step in here, so movement
+  // written against it is the same at any frame rate.
+  virtual void OnFixedStep() {}
   virtual void OnFrame() {}
   virtual void OnLateStep() {}
   virtual void OnGui() {}

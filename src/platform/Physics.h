@@ -232,12 +232,14 @@ class CharacterController : public Collider {
 
   Shape ShapeKind() const override { return Shape::Controller; }
   Bounds LocalBounds() const override;
-  // Moves by motion (world units) and returns the sides that collided. Without a physics
+  // Moves by motion (world units) and returns the sides that collided; its velocity is the
+  // move over the step it ran in (the fixed step inside OnFixedStep). A move shorter than
+  // minMoveDistance moves nothing and keeps the grounded state and flags. Without a physics
   // world the move is unobstructed; on an inactive object nothing moves.
   int Move(Vec3 motion);
-  // Moves at speed (units per second, horizontal) for this frame, with gravity; true when grounded.
+  // Moves at speed (units per second, horizontal) for this step, with gravity; true when grounded.
   bool SimpleMove(Vec3 speed);
-  // Touched ground during the last move.
+  // Touched ground during the last move that moved.
   bool IsGrounded() const { return isGrounded_; }
   int Flags() const { return collisionFlags_; }
   Vec3 Velocity() const { return velocity_; }

@@ -7,6 +7,10 @@ class Time {
   // This frame's steps in seconds.
   static float Delta();
   static float UnscaledDelta();
+  // Seconds of scaled time per fixed sub-step (the delta OnFixedStep sees).
+  static float FixedDelta();
+  // How far scaled time is past the last fixed sub-step, as a fraction of one (0 to 1).
+  static float FixedFraction();
   static float Scale();
   // Takes effect for the next frame's step; delayed calls and scaled waits follow it.
   static void SetScale(float scale);

@@ -10,7 +10,7 @@ namespace rw {
 struct TypeInfo;
 
 namespace hooks {
-enum : std::uint16_t { Start = 1, Frame = 2, LateStep = 4, Gui = 8, Quit = 16 };
+enum : std::uint16_t { Start = 1, Frame = 2, LateStep = 4, Gui = 8, Quit = 16, FixedStep = 32 };
 }
 
 template <class T>
@@ -30,6 +30,7 @@ constexpr std::uint16_t HookMaskOf() {
     if (!std::is_same_v<decltype(&T::OnLateStep), decltype(&Behaviour::OnLateStep)>) m |= hooks::LateStep;
     if (!std::is_same_v<decltype(&T::OnGui), decltype(&Behaviour::OnGui)>) m |= hooks::Gui;
     if (!std::is_same_v<decltype(&T::OnQuit), decltype(&Behaviour::OnQuit)>) m |= hooks::Quit;
+    if (!std::is_same_v<decltype(&T::OnFixedStep), decltype(&Behaviour::OnFixedStep)>) m |= hooks::FixedStep;
     return m;
   }
 }

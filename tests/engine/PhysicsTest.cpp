@@ -37,6 +37,20 @@ class Recorder : public Behaviour {
   static std::string Stamp() { return std::to_string(Time::FrameCount()) + ": "; }
 };
 
+// Records what each fixed step saw and moves its controller, if any, at the fixed step.
+class FixedMover : public Behaviour {
+ public:
+  PhysicsSystem* physics = nullptr;
+  Vec3 speed{0, 0, 0};
+  std::vector<float> deltas;
+  std::vector<long long> physicsStepsBefore;
+  void OnFixedStep() override {
+    deltas.push_back(Time::Delta());
+    if (physics) physicsStepsBefore.push_back(physics->StepCount());
+    if (auto* cc = GetComponent<CharacterController>()) cc->Move(speed * Time::Delta());
+  }
+};
+
 struct Types {
   Types() { RegisterAllTypes(); }
 };
@@ -177,6 +191,73 @@ TEST_F(PhysicsTest, ControllerLandsSlidesAlongAWallAndReportsGround) {
   player.GetTransform().SetPosition({0, 0.005f, 19.8f});
   cc.Move({0, -0.01f, 1});
   EXPECT_FALSE(cc.IsGrounded());
+}
+
+TEST_F(PhysicsTest, FixedStepRunsBeforeEachSubStepWithTheFixedStepAsDelta) {
+  struct Case {
+    double frame;
+    float scale;
+    int frames;
+    double fixedStep;
+    int maxSubSteps;
+    int expected;
+  };
+  const Case cases[] = {
+      {1.0 / 60, 1, 1, 1.0 / 60, 8, 1},   // one frame, one step
+      {0.05, 1, 1, 1.0 / 60, 8, 3},       // a long frame catches up
+      {1.0 / 120, 1, 4, 1.0 / 60, 8, 2},  // a fast display steps every other frame
+      {1.0 / 60, 0.5f, 4, 1.0 / 60, 8, 2},
+      {1.0 / 60, 0, 5, 1.0 / 60, 8, 0},   // stopped time: no fixed step at all
+      {0.1, 1, 1, 1.0 / 120, 4, 4},       // beyond the cap the rest is dropped
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frame " << c.frame << " scale " << c.scale << " step " << c.fixedStep);
+    World w;
+    PhysicsSystem ps(w);
+    ps.SetFixedStep(c.fixedStep, c.maxSubSteps);
+    auto& probe = w.CreateObject("Probe").AddComponent<FixedMover>();
+    probe.physics = &ps;
+    w.Frame(1.0 / 60);  // starts it (and takes one step)
+    probe.deltas.clear();
+    probe.physicsStepsBefore.clear();
+    const long long before = ps.StepCount();
+    Time::SetScale(c.scale);
+    for (int i = 0; i < c.frames; ++i) w.Frame(c.frame);
+    ASSERT_EQ(probe.deltas.size(), static_cast<std::size_t>(c.expected));
+    EXPECT_EQ(ps.StepCount(), before + c.expected);
+    for (int i = 0; i < c.expected; ++i) {
+      EXPECT_FLOAT_EQ(probe.deltas[i], static_cast<float>(c.fixedStep));
+      EXPECT_EQ(probe.physicsStepsBefore[i], before + i);  // the hook comes before its physics step
+    }
+    EXPECT_GE(Time::FixedFraction(), 0.0f);
+    EXPECT_LE(Time::FixedFraction(), 1.0f);
+  }
+}
+
+TEST_F(PhysicsTest, ControllerKeepsGroundWhenStillAndTakesVelocityFromItsStep) {
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& player = Controller("Player", {0, 0.005f, 0});
+  auto& cc = *player.GetComponent<CharacterController>();
+  world.Frame();
+  cc.Move({0, -0.1f, 0});
+  ASSERT_TRUE(cc.IsGrounded());
+
+  for (Vec3 still : {Vec3(0), Vec3(0, 0, cc.minMoveDistance * 0.5f)}) {
+    EXPECT_EQ(cc.Move(still), kCollidedNone);
+    EXPECT_TRUE(cc.IsGrounded());
+    EXPECT_EQ(cc.Flags(), kCollidedBelow);
+    EXPECT_EQ(cc.Velocity(), Vec3(0));
+  }
+
+  // Moved at the fixed step inside a frame three steps long: its speed is the step's, not
+  // the move over the whole frame.
+  auto& mover = player.AddComponent<FixedMover>();
+  mover.speed = {0, -1, 3};
+  world.Frame();  // starts the mover
+  world.Frame(0.05);
+  EXPECT_EQ(mover.deltas.size(), 4u);
+  EXPECT_NEAR(cc.Velocity().z, 3.0f, 1e-3f);
+  EXPECT_TRUE(cc.IsGrounded());
 }
 
 TEST_F(PhysicsTest, ControllerClimbsAStepButNotAHigherOne) {

@@ -111,6 +111,8 @@ bool CallOperation(Component& target, std::string_view op, const std::vector<Val
 
 float Time::Delta() { return static_cast<float>(W().Time().delta); }
 float Time::UnscaledDelta() { return static_cast<float>(W().Time().unscaledDelta); }
+float Time::FixedDelta() { return static_cast<float>(W().Time().fixedStep); }
+float Time::FixedFraction() { return static_cast<float>(W().FixedFraction()); }
 float Time::Scale() { return W().Time().scale; }
 void Time::SetScale(float scale) { W().Time().scale = std::isfinite(scale) && scale > 0 ? scale : 0; }
 double Time::Now() { return W().Time().now; }

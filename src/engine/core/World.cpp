@@ -112,6 +112,7 @@ Component* World::StageComponent(GameObject& go, const TypeInfo& type) {
 
 void World::ListBehaviour(Behaviour& b) {
   startPending_.push_back(&b);
+  if (b.hookMask_ & hooks::FixedStep) fixedList_.push_back(&b);
   if (b.hookMask_ & hooks::Frame) frameList_.push_back(&b);
   if (b.hookMask_ & hooks::LateStep) lateList_.push_back(&b);
   if (b.hookMask_ & hooks::Gui) guiList_.push_back(&b);
@@ -416,7 +417,7 @@ void World::Compact() {
   auto gone = [](Component* c) { return c->destroying_; };
   auto goneB = [](Behaviour* b) { return b->destroying_; };
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-  for (auto* list : {&startPending_, &frameList_, &lateList_, &guiList_})
+  for (auto* list : {&startPending_, &fixedList_, &frameList_, &lateList_, &guiList_})
     list->erase(std::remove_if(list->begin(), list->end(), goneB), list->end());
 }
 
@@ -489,6 +490,34 @@ void World::RunStarts() {
   startPending_ = std::move(waiting);
 }
 
+void World::SetFixedStep(double seconds, int maxSubSteps) {
+  if (seconds > 0 && std::isfinite(seconds)) time_.fixedStep = seconds;
+  time_.maxSubSteps = std::max(1, maxSubSteps);
+}
+
+double World::FixedFraction() const { return std::clamp(time_.fixedAccumulator / time_.fixedStep, 0.0, 1.0); }
+
+void World::RunFixedSteps() {
+  TimeState& t = time_;
+  if (std::isfinite(t.delta) && t.delta > 0) t.fixedAccumulator += t.delta;
+  int steps = static_cast<int>(std::floor((t.fixedAccumulator + 1e-9) / t.fixedStep));
+  if (steps > t.maxSubSteps) {
+    steps = t.maxSubSteps;
+    t.fixedAccumulator = 0;  // too far behind: the rest is dropped rather than carried
+  } else {
+    t.fixedAccumulator = std::max(0.0, t.fixedAccumulator - steps * t.fixedStep);
+  }
+  t.fixedStepsThisFrame = steps;
+  const double frameDelta = t.delta;
+  for (int i = 0; i < steps; ++i) {
+    // Code run at the fixed step (hooks, and the events physics delivers) reads it as its delta.
+    t.delta = t.fixedStep;
+    RunHookList(fixedList_, "OnFixedStep", [](Behaviour* b) { b->OnFixedStep(); });
+    for (EngineSystem* s : systems_) s->FixedStep(t.fixedStep);
+    t.delta = frameDelta;
+  }
+}
+
 void World::Frame(double unscaledDelta) {
   if (quitDone_) return;
   double step = std::isfinite(unscaledDelta) && unscaledDelta > 0 ? unscaledDelta : 0;
@@ -503,16 +532,18 @@ void World::Frame(double unscaledDelta) {
   ApplyPendingLoad();                                               // 1
   for (EngineSystem* s : systems_) s->SampleInput();                // 2
   RunStarts();                                                      // 3
-  for (EngineSystem* s : systems_) s->PhysicsStep(time_.delta);     // 4
+  RunFixedSteps();                                                  // 4
+  for (EngineSystem* s : systems_) s->PhysicsStep(time_.delta);
   for (EngineSystem* s : systems_) s->PointerEvents();              // 5
   RunHookList(frameList_, "OnFrame", [](Behaviour* b) { b->OnFrame(); });  // 6
   scheduler_.RunDue();                                              // 7
-  RunHookList(lateList_, "OnLateStep", [](Behaviour* b) { b->OnLateStep(); });  // 8
-  for (EngineSystem* s : systems_) s->BeginGui();                   // 9
+  for (EngineSystem* s : systems_) s->SampleAnimation();            // 8
+  RunHookList(lateList_, "OnLateStep", [](Behaviour* b) { b->OnLateStep(); });  // 9
+  for (EngineSystem* s : systems_) s->BeginGui();                   // 10
   RunHookList(guiList_, "OnGui", [](Behaviour* b) { b->OnGui(); });
   for (EngineSystem* s : systems_) s->EndGui();
-  for (EngineSystem* s : systems_) s->Render();                     // 10
-  Sweep();                                                          // 11
+  for (EngineSystem* s : systems_) s->Render();                     // 11
+  Sweep();                                                          // 12
   for (EngineSystem* s : systems_) s->EndFrame();
   if (quitRequested_) RunQuit();
 }
@@ -665,6 +696,7 @@ bool World::SwitchTo(std::unique_ptr<SceneDoc> doc) {
   activeIndex_ = catalog_.IndexOf(doc->name);
   time_.sceneStart = time_.now;
   time_.sceneStartReal = time_.realNow;
+  time_.fixedAccumulator = 0;
   Commit(roots);
   for (EngineSystem* s : systems_) s->OnSceneLoaded();
   if (onSceneLoaded) onSceneLoaded(activeName_);

@@ -27,8 +27,10 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void OnSceneLoaded() {}                  // after a new scene's objects are created
   virtual void SampleInput() {}                    // step 2
-  virtual void PhysicsStep(double scaledDelta) {}  // step 4: step, then deliver events
+  virtual void FixedStep(double fixedDelta) {}     // step 4, each sub-step: step, then deliver events
+  virtual void PhysicsStep(double scaledDelta) {}  // step 4, once, after the sub-steps
   virtual void PointerEvents() {}                  // step 5
+  virtual void SampleAnimation() {}                // step 8
   virtual void BeginGui() {}                       // step 9, before the GUI hooks
   virtual void EndGui() {}                         // step 9, after them
   virtual void Render() {}                         // step 10
@@ -77,9 +79,19 @@ class World {
     long long frame = 0;
     int targetFrameRate = -1;
     float maxStep = 0.1f;
+    // Fixed sub-steps of scaled time: behaviours' fixed step and physics run at this rate.
+    double fixedStep = 1.0 / 60.0;
+    int maxSubSteps = 8;
+    double fixedAccumulator = 0;  // scaled time not yet stepped
+    int fixedStepsThisFrame = 0;
   };
   TimeState& Time() { return time_; }
   const WorldOptions& Options() const { return options_; }
+  // Seconds per fixed sub-step (invalid values ignored); at most maxSubSteps run in a frame
+  // and the time past them is dropped rather than carried.
+  void SetFixedStep(double seconds, int maxSubSteps = 8);
+  // Scaled time past the last sub-step as a fraction of one, for render interpolation.
+  double FixedFraction() const;
 
   // ---- Objects ---------------------------------------------------------------------------
   // A new active object in the active scene, created and enabled now.
@@ -151,6 +163,7 @@ class World {
   void ListBehaviour(Behaviour& b);
   static void Refresh(Component& c);
   void RunStarts();
+  void RunFixedSteps();
   template <class Fn>
   void RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn);
   void Sweep();
@@ -168,7 +181,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> staged_;
   std::vector<Component*> components_;  // creation order; nulls until compacted
-  std::vector<Behaviour*> startPending_, frameList_, lateList_, guiList_;
+  std::vector<Behaviour*> startPending_, fixedList_, frameList_, lateList_, guiList_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<EngineSystem*> systems_;

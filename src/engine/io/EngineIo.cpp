@@ -40,9 +40,8 @@ void EngineIo::BeginGui() { gui_.Begin(input_); }
 
 void EngineIo::EndGui() { gui_.End(); }
 
-void EngineIo::Render() {
+void EngineIo::SampleAnimation() {
   const auto scaled = static_cast<float>(world_.Time().delta);
-  const double unscaled = world_.Time().unscaledDelta;
   for (Component* c : AllComponents(false)) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* a = dynamic_cast<Animation*>(c))
@@ -50,6 +49,10 @@ void EngineIo::Render() {
     else if (auto* m = dynamic_cast<Animator*>(c))
       world_.Guard(*m, "Sample", [&] { m->Sample(scaled); });
   }
+}
+
+void EngineIo::Render() {
+  const double unscaled = world_.Time().unscaledDelta;
   ui_.Layout(static_cast<float>(unscaled));
   audio_.Advance(unscaled);
   if (collectRenderData) frame_.Collect(gui_.LastPass());

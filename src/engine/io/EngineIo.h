@@ -35,6 +35,7 @@ class EngineIo final : public EngineSystem {
   void OnSceneLoaded() override;
   void SampleInput() override;
   void PointerEvents() override;
+  void SampleAnimation() override;
   void BeginGui() override;
   void EndGui() override;
   void Render() override;

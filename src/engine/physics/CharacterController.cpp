@@ -9,8 +9,7 @@ namespace rw {
 int CharacterController::Move(Vec3 motion) {
   if (!IsActiveAndEnabled()) return kCollidedNone;
   if (!(glm::length(motion) >= minMoveDistance) || !(glm::length(motion) > 0)) {
-    collisionFlags_ = kCollidedNone;
-    isGrounded_ = false;
+    // Standing still is not leaving the ground: the last move's contact state stands.
     velocity_ = Vec3(0);
     return kCollidedNone;
   }

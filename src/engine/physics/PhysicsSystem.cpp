@@ -148,11 +148,8 @@ PhysicsSystem* PhysicsSystem::Current() {
   return nullptr;
 }
 
-void PhysicsSystem::SetFixedStep(double seconds, int maxSubSteps) {
-  if (seconds > 0 && std::isfinite(seconds)) impl_->fixedStep = seconds;
-  impl_->maxSubSteps = std::max(1, maxSubSteps);
-}
-double PhysicsSystem::FixedStep() const { return impl_->fixedStep; }
+void PhysicsSystem::SetFixedStep(double seconds, int maxSubSteps) { impl_->world.SetFixedStep(seconds, maxSubSteps); }
+double PhysicsSystem::FixedStep() const { return impl_->world.Time().fixedStep; }
 long long PhysicsSystem::StepCount() const { return impl_->stepCount; }
 Vec3 PhysicsSystem::Gravity() const { return impl_->gravity; }
 
@@ -290,8 +287,6 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
   }
   if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && rb->body_) UnregisterBody(*rb);
 }
-
-void PhysicsSystem::OnSceneLoaded() { impl_->accumulator = 0; }
 
 // ---- Structure ---------------------------------------------------------------------------
 
@@ -648,42 +643,34 @@ void PhysicsSystem::SyncTransforms() { impl_->SyncAll(); }
 
 // ---- Stepping ----------------------------------------------------------------------------
 
-void PhysicsSystem::PhysicsStep(double scaledDelta) {
+void PhysicsSystem::FixedStep(double fixedDelta) {
   Impl& m = *impl_;
-  if (std::isfinite(scaledDelta) && scaledDelta > 0) m.accumulator += scaledDelta;
-  int steps = static_cast<int>(std::floor((m.accumulator + 1e-9) / m.fixedStep));
-  if (steps > m.maxSubSteps) {
-    steps = m.maxSubSteps;
-    m.accumulator = 0;  // too far behind: the rest is dropped rather than carried
-  } else {
-    m.accumulator = std::max(0.0, m.accumulator - steps * m.fixedStep);
+  m.SyncAll();
+  for (auto& b : m.bodies) {
+    if (!b->built || b->kinematic) continue;
+    Rigidbody& rb = *b->rb;
+    btRigidBody& body = *b->body;
+    bool any = rb.pendingForce_ != Vec3(0) || rb.pendingImpulse_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
+               rb.pendingAngularImpulse_ != Vec3(0);
+    if (!any) continue;
+    body.activate();
+    body.applyCentralForce(ToBt(rb.pendingForce_));
+    body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
+    body.applyTorque(ToBt(rb.pendingTorque_));
+    body.applyTorqueImpulse(ToBt(rb.pendingAngularImpulse_));
+    rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingAngularImpulse_ = Vec3(0);
   }
-  if (steps == 0) {
-    m.SyncAll();
-    return;
-  }
-  for (int i = 0; i < steps; ++i) {
-    m.SyncAll();
-    for (auto& b : m.bodies) {
-      if (!b->built || b->kinematic) continue;
-      Rigidbody& rb = *b->rb;
-      btRigidBody& body = *b->body;
-      bool any = rb.pendingForce_ != Vec3(0) || rb.pendingImpulse_ != Vec3(0) || rb.pendingTorque_ != Vec3(0) ||
-                 rb.pendingAngularImpulse_ != Vec3(0);
-      if (!any) continue;
-      body.activate();
-      body.applyCentralForce(ToBt(rb.pendingForce_));
-      body.applyCentralImpulse(ToBt(rb.pendingImpulse_));
-      body.applyTorque(ToBt(rb.pendingTorque_));
-      body.applyTorqueImpulse(ToBt(rb.pendingAngularImpulse_));
-      rb.pendingForce_ = rb.pendingImpulse_ = rb.pendingTorque_ = rb.pendingAngularImpulse_ = Vec3(0);
-    }
-    m.dynamics->stepSimulation(static_cast<btScalar>(m.fixedStep), 0, static_cast<btScalar>(m.fixedStep));
-    m.WriteBackBodies();
-    m.Gather();
-    ++m.stepCount;
-  }
+  const auto dt = static_cast<btScalar>(fixedDelta);
+  m.dynamics->stepSimulation(dt, 0, dt);
+  m.WriteBackBodies();
+  m.Gather();
+  ++m.stepCount;
   m.Deliver();
+}
+
+void PhysicsSystem::PhysicsStep(double) {
+  // Without a sub-step this frame, queries still see colliders where their objects are now.
+  if (impl_->world.Time().fixedStepsThisFrame == 0) impl_->SyncAll();
 }
 
 // ---- Contacts and events -------------------------------------------------------------------

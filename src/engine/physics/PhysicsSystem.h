@@ -30,13 +30,13 @@ class PhysicsSystem final : public EngineSystem {
   // The physics world of the current engine world, or nullptr.
   static PhysicsSystem* Current();
 
-  // Seconds per sub-step (default 1/60); at most maxSubSteps per frame, the rest dropped.
+  // The world's fixed sub-step (default 1/60); at most maxSubSteps per frame, the rest dropped.
   void SetFixedStep(double seconds, int maxSubSteps = 8);
   double FixedStep() const;
   long long StepCount() const;
 
   // EngineSystem
-  void OnSceneLoaded() override;
+  void FixedStep(double fixedDelta) override;
   void PhysicsStep(double scaledDelta) override;
   void OnComponentRemoved(Component& c) override;
 

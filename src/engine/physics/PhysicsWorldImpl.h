@@ -118,9 +118,6 @@ struct PhysicsSystem::Impl {
   std::map<PairKey, bool> pairs;  // touching pairs as of the last step (value: trigger)
   std::vector<Event> events;
 
-  double fixedStep = 1.0 / 60.0;
-  int maxSubSteps = 8;
-  double accumulator = 0;
   long long stepCount = 0;
   Vec3 gravity{0, -9.81f, 0};
 
