@@ -80,6 +80,18 @@ TEST_F(GuiTest, APressThatBeganElsewhereOrWasCanceledIsNoClick) {
   EXPECT_TRUE(panel->clickedAt.empty());
 }
 
+TEST_F(GuiTest, APressAndReleaseBetweenTwoFramesClicks) {
+  io.Input().FeedTouch(0, TouchPhase::Began, At(150, 120));
+  io.Input().FeedTouch(0, TouchPhase::Ended, At(150, 120));
+  w.Frames(2);
+  EXPECT_EQ(panel->clickedAt.size(), 1u);
+  io.Input().FeedMouseMove(At(150, 120));
+  io.Input().FeedMouseButton(0, true);
+  io.Input().FeedMouseButton(0, false);
+  w.Frames(1);
+  EXPECT_EQ(panel->clickedAt.size(), 2u);
+}
+
 TEST_F(GuiTest, ATouchNearTheBottomIsNearTheBottomOfGuiSpace) {
   // Touch space has y up: (150, 480) is 120 pixels from the top, inside the button.
   io.Input().Tap({150, 480});

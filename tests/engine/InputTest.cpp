@@ -62,6 +62,43 @@ TEST(InputTest, TapBeginsThenEndsWhereItBegan) {
   EXPECT_EQ(Input::TouchCount(), 0);
 }
 
+TEST(InputTest, ATouchThatBeginsAndEndsBetweenTwoSamplesKeepsBothEdges) {
+  InputState in;
+  in.FeedTouch(4, TouchPhase::Began, {10, 10});
+  in.FeedTouch(4, TouchPhase::Moved, {12, 10});
+  in.FeedTouch(4, TouchPhase::Ended, {14, 10});
+  in.FeedTouch(4, TouchPhase::Began, {50, 50});  // a second tap of the same finger, also waits
+  in.FeedTouch(5, TouchPhase::Began, {90, 90});
+  in.Sample();
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(12, 10));
+  ASSERT_TRUE(in.Pointers()[0].began);
+  EXPECT_FALSE(in.Pointers()[0].ended);
+  in.Sample();
+  ASSERT_EQ(Input::TouchCount(), 3);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(14, 10));
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Stationary);  // finger 5
+  EXPECT_EQ(Input::GetTouch(2).phase, TouchPhase::Began);       // finger 4 again
+  EXPECT_EQ(Input::GetTouch(2).position, Vec2(50, 50));
+}
+
+TEST(InputTest, AMouseClickBetweenTwoSamplesIsOnePointerThatBeginsAndEnds) {
+  InputState in;
+  in.FeedMouseMove({30, 40});
+  in.FeedMouseButton(0, true);
+  in.FeedMouseButton(0, false);
+  in.Sample();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(in.Pointers().size(), 1u);
+  EXPECT_TRUE(in.Pointers()[0].began);
+  EXPECT_TRUE(in.Pointers()[0].ended);
+  in.Sample();
+  EXPECT_TRUE(in.Pointers().empty());
+}
+
 TEST(InputTest, KeyPressIsDownOneFrameThenUp) {
   InputState in;
   in.PressKey("Right");

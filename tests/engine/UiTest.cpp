@@ -142,6 +142,19 @@ TEST_F(UiTest, APressClicksOnlyWhenReleasedOverTheSameButton) {
   EXPECT_EQ(probe->calls.size(), 1u);
 }
 
+TEST_F(UiTest, APressAndReleaseBetweenTwoFramesClicks) {
+  MakeButton("Play", 100, 100, Call("Hit"));
+  io.Input().FeedTouch(1, TouchPhase::Began, {150, 120});
+  io.Input().FeedTouch(1, TouchPhase::Ended, {150, 120});
+  w.Frames(2);
+  EXPECT_EQ(probe->calls.size(), 1u);
+  io.Input().FeedMouseMove({150, 120});
+  io.Input().FeedMouseButton(0, true);
+  io.Input().FeedMouseButton(0, false);
+  w.Frames(1);
+  EXPECT_EQ(probe->calls.size(), 2u);
+}
+
 TEST_F(UiTest, TheTopmostElementTakesThePress) {
   MakeButton("Under", 100, 100, Call("Level", std::int64_t{1}));
   Button& over = MakeButton("Over", 120, 110, Call("Level", std::int64_t{2}));

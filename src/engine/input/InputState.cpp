@@ -201,7 +201,29 @@ void InputState::Sample() {
     events = std::move(pending_.front());
     pending_.pop_front();
   }
-  for (const Event& e : events) Apply(e);
+  // A touch that begins and ends between two samples would show only its end, and whatever
+  // waits for its beginning would never see it: its end, and what follows for that finger,
+  // wait for the next sample.
+  std::vector<Event> later;
+  std::vector<int> held;
+  for (const Event& e : events) {
+    if (e.kind == EventKind::Touch) {
+      bool wait = std::find(held.begin(), held.end(), e.id) != held.end();
+      if (!wait && Ends(e.phase) && BeganThisSample(e.id)) {
+        wait = true;
+        held.push_back(e.id);
+      }
+      if (wait) {
+        later.push_back(e);
+        continue;
+      }
+    }
+    Apply(e);
+  }
+  if (!later.empty()) {
+    if (pending_.empty()) pending_.emplace_back();
+    pending_.front().insert(pending_.front().begin(), later.begin(), later.end());
+  }
 
   for (std::size_t i = 0; i < touches_.size(); ++i)
     if (!touchFed_[i]) touches_[i].phase = TouchPhase::Stationary;
@@ -260,6 +282,12 @@ void InputState::Apply(const Event& e) {
       scroll_ += e.position;
       return;
   }
+}
+
+bool InputState::BeganThisSample(int fingerId) const {
+  for (std::size_t i = 0; i < touches_.size(); ++i)
+    if (touches_[i].fingerId == fingerId && touchBeganNow_[i] && !Ends(touches_[i].phase)) return true;
+  return false;
 }
 
 void InputState::ApplyTouch(const Event& e) {

@@ -109,6 +109,7 @@ class InputState {
   void Queue(std::size_t sampleOffset, Event e);
   void Apply(const Event& e);
   void ApplyTouch(const Event& e);
+  bool BeganThisSample(int fingerId) const;
   void RefreshButtons();
   bool ButtonSource(const std::string& name) const;
   float KeyAxis(const std::string& name) const;
