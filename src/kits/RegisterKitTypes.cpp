@@ -44,6 +44,7 @@ void RegisterSpaceKit(Registry& r) {
 void RegisterKitTypes(Registry& r) {
   RegisterShootingKit(r);
   RegisterSpaceKit(r);
+  RegisterNpcTypes(r);
 }
 
 }  // namespace rw

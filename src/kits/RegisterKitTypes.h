@@ -4,4 +4,6 @@
 namespace rw {
 // The kits' component types.
 void RegisterKitTypes(Registry& r);
+// The first-person kit's NPCs and the minimap (kits/player, kits/minimap).
+void RegisterNpcTypes(Registry& r);
 }  // namespace rw

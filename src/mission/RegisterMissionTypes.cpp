@@ -14,6 +14,7 @@
 #include "mission/storyend.h"
 #include "mission/successout.h"
 #include "mission/triggerattack.h"
+#include "platform/Npc.h"
 #include "platform/Reflect.h"
 #include "platform/Shooting.h"
 
@@ -223,6 +224,7 @@ void RegisterMissionTypes(Registry& r) {
   MissionRegistry::RegisterZones(r);
   // The shooting kit's targets report their kills to this scene's objective list.
   BulletHitTarget::reportKill = [] { ObjectiveHandler::instance->EnemyKilled(); };
+  NpcHealth::reportKill = [] { ObjectiveHandler::instance->EnemyKilled(); };
 }
 
 }  // namespace rw

@@ -1,0 +1,310 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/Navigation.h"
+#include "platform/Npc.h"
+#include "platform/Objects.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+
+namespace rw {
+
+namespace {
+
+constexpr float kReplanDistance = 0.75f;  // the player moved this far: ask for a new path
+constexpr float kSightPeriod = 0.2f;      // seconds between sight rays of one NPC
+constexpr float kArrive = 0.6f;
+
+float Flat(Vec3 a, Vec3 b) {
+  Vec3 d = b - a;
+  d.y = 0;
+  return glm::length(d);
+}
+
+bool InHierarchy(const Transform* t, const Transform& root) {
+  for (; t; t = t->Parent())
+    if (t == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+Vec3 WaypointRoute::Point(int i) const {
+  int n = points.Count();
+  if (n == 0) return GetTransform().Position();
+  int k = ((i % n) + n) % n;
+  const Ref<Transform>& p = points[k];
+  return p ? p->Position() : GetTransform().Position();
+}
+
+void NpcSpawnPoint::Link(NpcBrain& npc) {
+  npc.spawnPoint = this;
+  ++spawned;
+}
+
+void NpcSpawnPoint::NpcDied(NpcBrain& npc) {
+  ++died;
+  if (onNpcDied) onNpcDied(npc);
+}
+
+NavMeshAgent* NpcBrain::Agent() const { return GetComponent<NavMeshAgent>(); }
+Animation* NpcBrain::Anim() const { return Owner().GetComponentInChildren<Animation>(); }
+
+GameObject* NpcBrain::FindPlayer() {
+  if (!player) player = FindWithTag("Player");
+  return player.Get();
+}
+
+void NpcBrain::OnStart() {
+  if (started_) return;
+  started_ = true;
+  home = GetTransform().Position();
+  waypoint = firstWaypoint;
+  // Groans spread out so that a crowd does not moan in chorus.
+  groanTimer = Random::Range(0.5f, std::max(0.5f, groanInterval));
+  attackTimer = attackDelay;
+  if (huntPlayer) {
+    alerted_ = true;
+    Enter(NpcState::Chase);
+  } else if (route && route->Count() > 0) {
+    Enter(NpcState::Patrol);
+  } else {
+    Enter(NpcState::Idle);
+  }
+}
+
+void NpcBrain::StartSpawned() {
+  spawned = true;
+  started_ = false;
+  OnStart();
+}
+
+void NpcBrain::GoTo(Vec3 position, bool run) {
+  if (IsDead()) return;
+  lastKnown_ = position;
+  alerted_ = true;
+  lostTime = 0;
+  if (state != NpcState::Attack) Enter(NpcState::Chase);
+  MoveTo(position, run ? runSpeed : walkSpeed);
+}
+
+void NpcBrain::OnHit(Vec3 from) {
+  if (IsDead()) return;
+  if (Animation* a = Anim(); a && a->State(hitClip)) a->CrossFade(hitClip, 0.05f);
+  if (GameObject* p = FindPlayer()) GoTo(p->GetTransform().Position(), true);
+  else GoTo(from, true);
+}
+
+void NpcBrain::Die() {
+  if (IsDead()) return;
+  Enter(NpcState::Dead);
+  if (NavMeshAgent* a = Agent()) a->SetEnabled(false);
+}
+
+void NpcBrain::ReportNoise(Vec3 position, float radius) {
+  for (NpcBrain* b : FindObjectsOfType<NpcBrain>()) {
+    if (!b->IsActiveAndEnabled() || b->IsDead()) continue;
+    float d = glm::length(b->GetTransform().Position() - position);
+    if (d <= radius && d <= b->hearingRange) b->GoTo(position, true);
+  }
+}
+
+bool NpcBrain::CanSee(GameObject& target) const {
+  Transform& self = GetTransform();
+  Vec3 eye = self.Position() + Vec3(0, eyeHeight, 0);
+  Vec3 to = target.GetTransform().Position() + Vec3(0, 0.5f, 0) - eye;
+  float dist = glm::length(to);
+  if (dist > sightRange) return false;
+  if (dist < 1e-3f) return true;
+  Vec3 flatTo(to.x, 0, to.z), fwd = self.Forward();
+  fwd.y = 0;
+  if (glm::length(flatTo) > 1e-3f && glm::length(fwd) > 1e-3f) {
+    float c = glm::dot(glm::normalize(flatTo), glm::normalize(fwd));
+    if (c < std::cos(sightAngle * 0.5f * math::kDegToRad)) return false;
+  }
+  for (const RaycastHit& h : Physics::RaycastAll(eye, to, dist)) {
+    const Transform* t = h.GetTransform();
+    if (InHierarchy(t, self)) continue;
+    return InHierarchy(t, target.GetTransform());
+  }
+  return true;  // nothing between: the target has no collider of its own
+}
+
+void NpcBrain::Play(const std::string& clip, float fade) {
+  Animation* a = Anim();
+  if (!a || clip.empty() || !a->State(clip)) return;
+  if (a->IsPlaying(clip) && a->Playing() == clip) return;
+  a->CrossFade(clip, fade);
+}
+
+void NpcBrain::Enter(NpcState s) {
+  state = s;
+  switch (s) {
+    case NpcState::Idle: Halt(); Play(idleClip); break;
+    case NpcState::Patrol: Patrol(); break;
+    case NpcState::Chase: break;
+    case NpcState::Attack: Halt(); break;
+    case NpcState::Dead: Halt(); Play(deathClip, 0.1f); break;
+  }
+}
+
+void NpcBrain::MoveTo(Vec3 target, float speed) {
+  NavMeshAgent* a = Agent();
+  if (!a) return;
+  a->speed = speed;
+  if (a->IsStopped()) a->Resume();
+  if (glm::length(target - lastDestination_) > kReplanDistance || !a->HasPath()) {
+    lastDestination_ = target;
+    a->SetDestination(target);
+  }
+  Play(speed > (walkSpeed + runSpeed) * 0.5f ? runClip : walkClip);
+}
+
+void NpcBrain::Halt() {
+  if (NavMeshAgent* a = Agent(); a && !a->IsStopped()) a->Stop();
+  lastDestination_ = Vec3(1e9f, 0, 0);
+}
+
+void NpcBrain::Patrol() {
+  if (!route || route->Count() == 0) {
+    if (Flat(GetTransform().Position(), home) > kArrive) MoveTo(home, walkSpeed);
+    else Enter(NpcState::Idle);
+    return;
+  }
+  MoveTo(route->Point(waypoint), patrol ? walkSpeed : runSpeed);
+}
+
+void NpcBrain::Strike(GameObject& target) {
+  ++blows;
+  Play(attackClip, 0.1f);
+  if (attackSound) AudioSource::PlayClipAtPoint(attackSound, GetTransform().Position(), 0.8f);
+  if (Component* pc = target.GetComponentByName("PlayerCharacter"))
+    CallOperation(*pc, "ApplyDamage", {Value(static_cast<double>(attackDamage))});
+}
+
+void NpcBrain::Chase(GameObject& target, float dt) {
+  Transform& self = GetTransform();
+  Vec3 at = target.GetTransform().Position();
+  bool sees = huntPlayer;
+  // Sight is sampled a few times a second, each NPC on its own phase.
+  float phase = std::fmod(static_cast<float>(Time::Now()) + static_cast<float>(Owner().GetHandle().index) * 0.037f,
+                          kSightPeriod);
+  if (!sees && (phase < dt || lostTime == 0)) sees = CanSee(target);
+  if (sees) {
+    lastKnown_ = at;
+    lostTime = 0;
+  } else {
+    lostTime += dt;
+  }
+  if (!sees && lostTime > giveUpTime) {
+    alerted_ = false;
+    lostTime = 0;
+    Enter(route && route->Count() > 0 ? NpcState::Patrol : NpcState::Idle);
+    if (state == NpcState::Idle && Flat(self.Position(), home) > kArrive) {
+      state = NpcState::Patrol;
+      MoveTo(home, walkSpeed);
+    }
+    return;
+  }
+  if (Flat(self.Position(), at) <= attackRange && std::fabs(self.Position().y - at.y) < 2.0f) {
+    attackTimer = attackDelay;
+    Enter(NpcState::Attack);
+    return;
+  }
+  MoveTo(sees ? at : lastKnown_, runSpeed);
+  if (!sees && Flat(self.Position(), lastKnown_) < kArrive) Play(idleClip);
+}
+
+void NpcBrain::Groan(float dt) {
+  if (!groanSound || groanInterval <= 0) return;
+  groanTimer -= dt;
+  if (groanTimer > 0) return;
+  groanTimer = groanInterval * Random::Range(0.7f, 1.3f);
+  AudioSource::PlayClipAtPoint(groanSound, GetTransform().Position(), 0.5f);
+}
+
+void NpcBrain::OnFrame() {
+  if (IsDead()) return;
+  float dt = Time::Delta();
+  if (dt <= 0) return;
+  Groan(dt);
+  GameObject* target = FindPlayer();
+  bool targetLive = target && target->ActiveInHierarchy();
+  Transform& self = GetTransform();
+
+  switch (state) {
+    case NpcState::Idle:
+    case NpcState::Patrol: {
+      if (targetLive && (huntPlayer || CanSee(*target))) {
+        alerted_ = true;
+        lostTime = 0;
+        Enter(NpcState::Chase);
+        break;
+      }
+      if (state == NpcState::Idle) {
+        if (route && route->Count() > 0) Enter(NpcState::Patrol);
+        break;
+      }
+      if (!route || route->Count() == 0) {
+        Patrol();
+        break;
+      }
+      if (watchTimer > 0) {
+        watchTimer -= dt;
+        if (watchTimer <= 0) {
+          waypoint = (waypoint + 1) % route->Count();
+          Patrol();
+        }
+        break;
+      }
+      if (Flat(self.Position(), route->Point(waypoint)) < kArrive) {
+        if (standWatch) {
+          watchTimer = watchTime;
+          Halt();
+          Play(idleClip);
+        } else {
+          waypoint = (waypoint + 1) % route->Count();
+          Patrol();
+        }
+      } else {
+        Patrol();
+      }
+      break;
+    }
+    case NpcState::Chase:
+      if (!targetLive) {
+        Enter(NpcState::Idle);
+        break;
+      }
+      Chase(*target, dt);
+      break;
+    case NpcState::Attack: {
+      if (!targetLive) {
+        Enter(NpcState::Idle);
+        break;
+      }
+      Vec3 at = target->GetTransform().Position();
+      Vec3 to = at - self.Position();
+      to.y = 0;
+      if (glm::length(to) > 1e-3f) self.SetRotation(math::Slerp(self.Rotation(), math::LookRotation(to), std::min(1.0f, 8 * dt)));
+      if (Flat(self.Position(), at) > attackRange * 1.25f) {
+        Enter(NpcState::Chase);
+        Chase(*target, dt);
+        break;
+      }
+      attackTimer -= dt;
+      if (attackTimer <= 0) {
+        attackTimer += attackInterval;
+        Strike(*target);
+      } else if (Animation* a = Anim(); a && !a->IsPlaying(attackClip)) {
+        Play(idleClip);
+      }
+      break;
+    }
+    case NpcState::Dead: break;
+  }
+}
+
+}  // namespace rw

@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Format.h"
+#include "platform/Log.h"
+#include "platform/Minimap.h"
+#include "platform/Navigation.h"
+#include "platform/Npc.h"
+#include "platform/Objects.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/Time.h"
+
+namespace rw {
+
+void NpcHealth::OnCreate() {
+  // A missing child ends this step here, leaving the bar unset.
+  HealthImage = &GetTransform().GetChild(1).Owner();
+  bar = &HealthImage->GetTransform().GetChild(1).Owner();
+  Log::Write(Format::Bool(ragdollActive));
+}
+
+void NpcHealth::CopyPose(Transform& src, Transform& dst) {
+  dst.SetPosition(src.Position());
+  dst.SetRotation(src.Rotation());
+  for (Transform* c : dst.Children()) {
+    for (Transform* s : src.Children()) {
+      if (s->Owner().Name() == c->Owner().Name()) {
+        CopyPose(*s, *c);
+        break;
+      }
+    }
+  }
+}
+
+void NpcHealth::ApplyDamage(float damage, Vec3 point, Vec3 force, bool sneak) {
+  if (!(hitPoints > 0)) return;  // dead already: reported once
+  if (!std::isfinite(damage)) damage = std::isnan(damage) ? 0 : damage;
+  if (sneak) damage *= 32;
+  ++hits;
+  if (hitPoints - damage <= 0) {
+    hitPoints = 0;
+  } else {
+    hitPoints -= damage;
+    if (!sneak) {
+      Log::Write("Enemy Health " + Format::Float(hitPoints));
+      if (bar) bar->GetTransform().SetLocalScale({hitPoints / 200.0f, 1, 1});
+    }
+    if (hitSound) AudioSource::PlayClipAtPoint(hitSound, point, 0.7f);
+    if (NpcBrain* brain = GetComponent<NpcBrain>()) brain->OnHit(point - force);
+    return;
+  }
+  Death(point, force);
+}
+
+void NpcHealth::Death(Vec3 point, Vec3 force) {
+  NpcBrain* brain = GetComponent<NpcBrain>();
+  if (brain) brain->Die();
+  if (deathSound) AudioSource::PlayClipAtPoint(deathSound, GetTransform().Position(), 0.9f);
+  if (bulletTimeChance > 0 && Random::Value() < bulletTimeChance) Log::Write("Bullet time");
+  if (brain && brain->spawnPoint) brain->spawnPoint->NpcDied(*brain);
+
+  if (ragdollBones.Count() < 2) {
+    Log::Write("Enemy killedddddd");
+    PlainDeath();
+  } else if (!ragdollActive) {
+    Log::Write("Enemy Killed");
+    // Pieces a scene left out are skipped: the kill still counts.
+    if (bar) bar->GetTransform().SetLocalScale({0, 1, 1});
+    if (HealthImage) HealthImage->SetActive(false);
+    RagdollDeath(point, force);
+    if (auto* marker = GetComponent<MinimapMarker>()) marker->SetEnabled(false);
+  }
+  if (reportKill) reportKill();
+}
+
+void NpcHealth::PlainDeath() {
+  Log::Write("zombie dead");
+  GameObject& self = Owner();
+  if (deadReplacement) {
+    GameObject& body = Instantiate(deadReplacement, GetTransform().Position(), GetTransform().Rotation());
+    CopyPose(GetTransform(), body.GetTransform());
+    Log::Write("zombie dead2222");
+    self.SetActive(false);
+    Destroy(self);
+    return;
+  }
+  // No replacement: the body itself lies down and goes after the dead-body delay.
+  Log::Write("zombie dead2222");
+  for (Collider* c : self.GetComponentsInChildren<Collider>()) c->SetEnabled(false);
+  if (HealthImage) HealthImage->SetActive(false);
+  Destroy(self, corpseLifetime);
+}
+
+void NpcHealth::RagdollDeath(Vec3 point, Vec3 force) {
+  GameObject& self = Owner();
+  if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
+  if (auto* anim = self.GetComponentInChildren<Animation>()) anim->SetEnabled(false);
+  // The killing blow goes to the bone nearest the hit; the others follow through the joints.
+  Rigidbody* nearest = nullptr;
+  float best = std::numeric_limits<float>::infinity();
+  for (const Ref<Rigidbody>& bone : ragdollBones) {
+    Rigidbody* rb = bone.Get();
+    if (!rb) continue;
+    rb->isKinematic = false;
+    rb->useGravity = true;
+    rb->WakeUp();
+    float d = glm::length(rb->GetTransform().Position() - point);
+    if (d < best) {
+      best = d;
+      nearest = rb;
+    }
+  }
+  if (nearest) nearest->AddForce(force, Rigidbody::ForceMode::Impulse);
+  ragdollActive = true;
+  Destroy(self, corpseLifetime);
+}
+
+void NpcHealth::OnLateStep() {
+  // The bar faces the camera.
+  if (!HealthImage || !HealthImage->ActiveInHierarchy()) return;
+  if (Camera* cam = Camera::Main()) HealthImage->GetTransform().SetRotation(cam->GetTransform().Rotation());
+}
+
+}  // namespace rw

@@ -1,0 +1,190 @@
+#pragma once
+// The first-person kit's non-player characters (the game's zombies): the AI that hunts the
+// player over the navigation mesh, the damage component with its health bar and kill report,
+// waves, patrol routes and the spawner link on a marker.
+#include <functional>
+#include <string>
+
+#include "platform/Animation.h"
+#include "platform/Asset.h"
+#include "platform/Audio.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/Physics.h"
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+#include "platform/UI.h"
+
+namespace rw {
+
+class NavMeshAgent;
+class NpcBrain;
+
+// A patrol route: its points in order.
+class WaypointRoute : public Behaviour {
+ public:
+  List<Ref<Transform>> points;
+  int Count() const { return points.Count(); }
+  // Point i's position, wrapped into the route; the route's own position when it is empty.
+  Vec3 Point(int i) const;
+};
+
+// The kit's own spawner link on a marker: NPCs spawned there report their death to it, and
+// whoever spawns there may listen.
+class NpcSpawnPoint : public Behaviour {
+ public:
+  int spawned = 0;  // NPCs linked here so far
+  int died = 0;     // of those, how many died
+  // Called once for each linked NPC that dies, while it is still in the scene.
+  std::function<void(NpcBrain&)> onNpcDied;
+
+  void Link(NpcBrain& npc);
+  void NpcDied(NpcBrain& npc);
+};
+
+enum class NpcState { Idle, Patrol, Chase, Attack, Dead };
+
+// The NPC AI. It moves its object through the NavMeshAgent on the same object: idle or patrol
+// (along route from firstWaypoint, standing watch at each point when standWatch), chase when it
+// sees the player (range, cone, line of sight) or hears a gunshot, attack in melee range at an
+// interval through the player's PlayerCharacter.ApplyDamage, give up after losing them for a
+// while and go back, dead. The animation clips follow the state.
+class NpcBrain : public Behaviour {
+ public:
+  bool huntPlayer = false;  // chase the player from the start, wherever they are
+  bool spawned = false;     // created by a spawner rather than placed
+  Ref<WaypointRoute> route;
+  bool patrol = true;       // walk the route (false: run it when there is one)
+  int firstWaypoint = 0;
+  bool standWatch = false;  // stop at each waypoint for watchTime
+  Ref<NpcSpawnPoint> spawnPoint;
+  Ref<GameObject> player;   // found by the tag "Player" when unset
+  NpcState state = NpcState::Idle;
+
+  float walkSpeed = 1.2f;
+  float runSpeed = 3.2f;
+  float sightRange = 22;
+  float sightAngle = 140;      // the whole cone, degrees
+  float hearingRange = 30;     // gunshots nearer than this (and within their own radius) alert
+  float attackRange = 1.7f;    // from the NPC's centre to the player's
+  float attackInterval = 1.3f; // seconds between blows
+  float attackDelay = 0.35f;   // wind-up before the first blow lands
+  float attackDamage = 8;
+  float giveUpTime = 8;        // seconds without seeing the player before going back
+  float watchTime = 3;         // at a waypoint when standing watch
+  float eyeHeight = 1.6f;
+  float groanInterval = 6;     // seconds between groans, jittered
+  Ref<AudioClip> groanSound;
+  Ref<AudioClip> attackSound;
+  std::string idleClip = "idle";
+  std::string walkClip = "walk";
+  std::string runClip = "run";
+  std::string attackClip = "attack";
+  std::string hitClip = "hit";
+  std::string deathClip = "death";
+
+  // Time since the player was last seen or heard, the NPC's home and the patrol index.
+  float lostTime = 0;
+  float attackTimer = 0;
+  float groanTimer = 0;
+  float watchTimer = 0;
+  int waypoint = 0;
+  int blows = 0;  // attacks landed
+  Vec3 home{0, 0, 0};
+
+  // A spawner hands the NPC over: it takes its settings and starts.
+  void StartSpawned();
+  // Heads for a position, running or walking, as if it had heard something there.
+  void GoTo(Vec3 position, bool run);
+  // A hit from a direction: react, and hunt whoever fired.
+  void OnHit(Vec3 from);
+  // The damage component says it died: stop moving and thinking.
+  void Die();
+  bool IsDead() const { return state == NpcState::Dead; }
+
+  // A gunshot (or any loud noise) at a position heard within radius: every live NPC within
+  // radius of it and within its own hearing range starts to chase.
+  static void ReportNoise(Vec3 position, float radius);
+
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  NavMeshAgent* Agent() const;
+  Animation* Anim() const;
+  GameObject* FindPlayer();
+  bool CanSee(GameObject& target) const;
+  void Enter(NpcState s);
+  void Play(const std::string& clip, float fade = 0.25f);
+  void MoveTo(Vec3 target, float speed);
+  void Halt();
+  void Patrol();
+  void Chase(GameObject& target, float dt);
+  void Strike(GameObject& target);
+  void Groan(float dt);
+  bool started_ = false;
+  bool alerted_ = false;
+  Vec3 lastKnown_{0, 0, 0};
+  Vec3 lastDestination_{1e9f, 0, 0};
+};
+
+// The NPC damage component. Its health bar is the object's child at index 1 (HealthImage),
+// the filling that child's child at index 1 (bar), its full length 200 hit points. A lethal hit
+// runs the plain death (the dead replacement posed by bone name) when there are fewer than two
+// ragdoll bones, else the ragdoll death; every death reports one kill.
+class NpcHealth : public Behaviour {
+ public:
+  float hitPoints = 100;
+  List<Ref<Rigidbody>> ragdollBones;
+  bool ragdollActive = false;
+  Ref<GameObject> bar;
+  Ref<GameObject> HealthImage;
+  Ref<Template> deadReplacement;
+  float corpseLifetime = 6;   // seconds a ragdoll lies before it goes (a dead replacement keeps its own)
+  float hitReactTime = 0.4f;  // the hit clip's hold on the AI
+  Ref<AudioClip> hitSound;
+  Ref<AudioClip> deathSound;
+  float bulletTimeChance = 0;  // of a kill slowing time for a moment (0 off)
+  int hits = 0;
+
+  // The kill report the game installs (its objective handler); unset, deaths report to nobody.
+  static inline std::function<void()> reportKill;
+
+  void ApplyDamage(float damage, Vec3 point, Vec3 force, bool sneak);
+  // Poses dst and its descendants like src, matching children by name.
+  static void CopyPose(Transform& src, Transform& dst);
+
+  void OnCreate() override;
+  void OnLateStep() override;
+
+ private:
+  void Death(Vec3 point, Vec3 force);
+  void PlainDeath();
+  void RagdollDeath(Vec3 point, Vec3 force);
+};
+
+// Waves of NPCs: a warm-up, then a wave of numberToSpawn NPCs spread over the spawn points;
+// when killedCount reaches numberToSpawn the next wave (StartNextWave) comes, larger by
+// increasePerWave. The wave and warm-up texts are the HUD objects the player shows in wave play.
+class WaveManager : public Behaviour {
+ public:
+  int killedCount = 0;
+  int numberToSpawn = 5;
+  int wave = 0;
+  int increasePerWave = 2;
+  float warmUp = 5;         // seconds before each wave
+  float spawnInterval = 1;  // seconds between a wave's NPCs
+  bool autoStart = false;   // the first wave starts by itself
+  List<Ref<Template>> npcs;
+  List<Ref<NpcSpawnPoint>> spawnPoints;
+  Ref<Text> waveText;
+  Ref<Text> warmupText;
+  bool warmingUp = false;
+  int spawnedThisWave = 0;
+
+  Routine StartNextWave();
+  void OnStart() override;
+};
+
+}  // namespace rw

@@ -1,0 +1,133 @@
+// The NPC AI on the navigation mesh: hunting around a wall, sight, hearing, giving up, crowding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/physics/PhysicsRuntime.h"
+#include "platform/Navigation.h"
+#include "platform/Npc.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+// A 40 x 40 floor with a wall 16 long at z = 0 between the NPCs and the player.
+class NpcBrainTest : public ::testing::Test {
+ protected:
+  test::TestWorld tw;
+  PhysicsRuntime runtime{tw.world};
+  GameObject* player = nullptr;
+
+  void SetUp() override {
+    Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+    Box("Wall", {0, 1.5f, 0}, {16, 3, 1});
+    player = &tw.world.CreateObject("Player");
+    player->SetTag("Player");
+    player->GetTransform().SetPosition({0, 1, 6});
+    player->AddComponent<CapsuleCollider>();
+  }
+  void Box(const std::string& name, Vec3 position, Vec3 size) {
+    GameObject& go = tw.world.CreateObject(name);
+    go.GetTransform().SetPosition(position);
+    go.AddComponent<BoxCollider>().size = size;
+  }
+  NpcBrain& Npc(Vec3 at, bool hunt, float yaw = 0) {
+    GameObject& go = tw.world.CreateObject("Zombie");
+    go.GetTransform().SetPosition(at);
+    go.GetTransform().SetEulerAngles({0, yaw, 0});
+    go.AddComponent<CapsuleCollider>().center = {0, 1, 0};
+    go.AddComponent<NavMeshAgent>().radius = 0.4f;
+    NpcBrain& b = go.AddComponent<NpcBrain>();
+    b.huntPlayer = hunt;
+    return b;
+  }
+  void Seconds(double s) { tw.Frames(static_cast<int>(s * 60)); }
+};
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST_F(NpcBrainTest, HunterComesAroundTheWallAndAttacksAtItsInterval) {
+  NpcBrain& b = Npc({0, 0, -6}, true);
+  b.attackInterval = 1;
+  float widest = 0;
+  for (int i = 0; i < 60 * 12 && b.state != NpcState::Attack; ++i) {
+    tw.world.Frame();
+    Vec3 p = b.GetTransform().Position();
+    widest = std::max(widest, std::fabs(p.x));
+    ASSERT_FALSE(std::fabs(p.x) < 8 && std::fabs(p.z) < 0.5f) << "inside the wall at frame " << i;
+  }
+  ASSERT_EQ(b.state, NpcState::Attack);
+  EXPECT_GT(widest, 8.0f);
+  EXPECT_LE(Flat(b.GetTransform().Position(), player->GetTransform().Position()), b.attackRange + 0.1f);
+  EXPECT_EQ(b.blows, 0);  // the wind-up comes first
+  Seconds(b.attackDelay + 0.05);
+  EXPECT_EQ(b.blows, 1);
+  Seconds(2);
+  EXPECT_EQ(b.blows, 3);
+  // The player steps away: the chase resumes.
+  player->GetTransform().SetPosition({12, 1, 12});
+  tw.Frames(2);
+  EXPECT_EQ(b.state, NpcState::Chase);
+}
+
+TEST_F(NpcBrainTest, SeesOnlyInItsConeAndNotThroughWalls) {
+  NpcBrain& behind = Npc({0, 0, -6}, false);        // faces +z, the wall between
+  NpcBrain& turned = Npc({12, 0, 6}, false, 90);    // open ground, facing away (+x)
+  NpcBrain& facing = Npc({-12, 0, 6}, false, 90);   // open ground, facing the player
+  tw.Frames(10);
+  EXPECT_EQ(behind.state, NpcState::Idle);
+  EXPECT_EQ(turned.state, NpcState::Idle);
+  EXPECT_EQ(facing.state, NpcState::Chase);
+}
+
+TEST_F(NpcBrainTest, HearsAGunshotWithinItsRadiusThenGivesUpAndGoesHome) {
+  NpcBrain& near = Npc({0, 0, -6}, false);
+  NpcBrain& far = Npc({0, 0, -18}, false);
+  near.giveUpTime = 2;
+  tw.Frames(2);
+  NpcBrain::ReportNoise({0, 1, 6}, 15);
+  EXPECT_EQ(near.state, NpcState::Chase);
+  EXPECT_EQ(far.state, NpcState::Idle);
+  // The player slips away behind the wall, out of sight.
+  player->GetTransform().SetPosition({0, 1, 19});
+  Seconds(6);
+  EXPECT_NE(near.state, NpcState::Chase);
+  Seconds(8);
+  EXPECT_LT(Flat(near.GetTransform().Position(), near.home), 1.0f);
+}
+
+TEST_F(NpcBrainTest, ACrowdSurroundsThePlayerWithoutOverlapping) {
+  std::vector<NpcBrain*> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back(&Npc({-6.0f + i, 0, -10}, true));
+  Seconds(15);
+  int attacking = 0;
+  for (size_t i = 0; i < crowd.size(); ++i) {
+    attacking += crowd[i]->state == NpcState::Attack;
+    for (size_t j = i + 1; j < crowd.size(); ++j)
+      EXPECT_GT(Flat(crowd[i]->GetTransform().Position(), crowd[j]->GetTransform().Position()), 0.5f) << i << " " << j;
+  }
+  EXPECT_GE(attacking, 3);
+}
+
+TEST_F(NpcBrainTest, PatrolsItsRouteFromTheFirstWaypoint) {
+  GameObject& r = tw.world.CreateObject("Route");
+  WaypointRoute& route = r.AddComponent<WaypointRoute>();
+  for (Vec3 p : {Vec3(-14, 0, -14), Vec3(14, 0, -14), Vec3(14, 0, -4)}) {
+    GameObject& w = tw.world.CreateObject("Point");
+    w.GetTransform().SetPosition(p);
+    route.points.push_back(&w.GetTransform());
+  }
+  player->SetActive(false);
+  NpcBrain& b = Npc({0, 0, -14}, false);
+  b.route = &route;
+  b.firstWaypoint = 1;
+  Seconds(1);
+  EXPECT_EQ(b.state, NpcState::Patrol);
+  Seconds(14);
+  EXPECT_EQ(b.waypoint, 2);  // reached 1, then on to 2
+}
+
+}  // namespace
+}  // namespace rw
