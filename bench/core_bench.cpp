@@ -5,7 +5,11 @@
 #include <chrono>
 
 #include "engine/core/World.h"
+#include "engine/io/EngineIo.h"
+#include "engine/physics/PhysicsRuntime.h"
 #include "platform/Objects.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
 #include "progress/RegisterGameTypes.h"
 
 namespace rw {
@@ -116,6 +120,66 @@ void BM_ScheduleAndRunDelayedCalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBehaviours);
 }
 BENCHMARK(BM_ScheduleAndRunDelayedCalls);
+
+// A headless frame with every system running, against the world's own frame over the same
+// behaviours: 20,000 idle behaviours, 2,000 static colliders, 200 bodies in flight.
+struct FullScene {
+  World world;
+  EngineIo io{world};
+  PhysicsRuntime physics{world};
+  FullScene() {
+    EnsureTypes();
+    io.collectRenderData = true;
+    GameObject& cam = world.CreateObject("Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    cam.GetTransform().SetPosition({0, 20, -120});
+    for (int i = 0; i < 20000; ++i) world.CreateObject("idle").AddComponent<Tick>();
+    for (int i = 0; i < 2000; ++i) {
+      GameObject& go = world.CreateObject("wall");
+      go.GetTransform().SetPosition({static_cast<float>(i % 50) * 4.0f - 100, 0, static_cast<float>(i / 50) * 4.0f});
+      go.AddComponent<BoxCollider>();
+    }
+    for (int i = 0; i < 200; ++i) {
+      GameObject& go = world.CreateObject("body");
+      go.GetTransform().SetPosition({static_cast<float>(i % 20) * 5.0f - 50, 30 + static_cast<float>(i / 20) * 5.0f, 0});
+      go.AddComponent<SphereCollider>();
+      auto& rb = go.AddComponent<Rigidbody>();
+      rb.useGravity = false;
+      rb.velocity = {0, 0, 3};  // above the sleep threshold, so they never rest
+    }
+    world.Frame();
+  }
+  // The same frame with no system attached: the world's own work only.
+  void BareFrame() {
+    std::vector<EngineSystem*> systems = world.Systems();
+    for (EngineSystem* s : systems) world.RemoveSystem(s);
+    world.Frame();
+    for (EngineSystem* s : systems) world.AddSystem(s);
+  }
+};
+
+void BM_FullEngineFrame(benchmark::State& state) {
+  FullScene s;
+  using Clock = std::chrono::steady_clock;
+  double fullNs = 0, worldNs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    s.world.Frame();
+    benchmark::ClobberMemory();
+    auto t1 = Clock::now();
+    s.BareFrame();
+    benchmark::ClobberMemory();
+    auto t2 = Clock::now();
+    fullNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    worldNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["full_us"] = fullNs / 1000.0 / n;
+  state.counters["world_us"] = worldNs / 1000.0 / n;
+  state.counters["ratio"] = fullNs / worldNs;
+}
+BENCHMARK(BM_FullEngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rw

@@ -42,6 +42,7 @@ class Component : public Object {
   const TypeInfo* type_ = nullptr;
   bool created_ = false;
   bool live_ = false;        // OnEnable ran and OnDisable has not since
+  unsigned long long order_ = 0;  // creation order in its world
   bool destroying_ = false;  // marked for removal after this frame
 };
 

@@ -29,19 +29,34 @@ GameObject* FindWithTag(std::string_view tag);
 std::vector<GameObject*> FindAllWithTag(std::string_view tag);
 GameObject* FindByName(std::string_view name);
 
-// Live components of a type in creation order, on active objects unless includeInactive.
+// Whether a component is a T; one instance per type, so it also names the kind.
+template <class T>
+bool IsKind(const Component& c) {
+  return dynamic_cast<const T*>(&c) != nullptr;
+}
+// Live components of a kind in creation order, on active objects unless includeInactive.
+std::vector<Component*> ComponentsOfKind(bool (*test)(const Component&), bool includeInactive);
+// Enabled components of a kind on active objects, in creation order.
+std::vector<Component*> LiveComponentsOfKind(bool (*test)(const Component&));
+
+// Live components in creation order, on active objects unless includeInactive.
 std::vector<Component*> AllComponents(bool includeInactive);
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-  for (Component* c : AllComponents(includeInactive))
-    if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  std::vector<Component*> found = ComponentsOfKind(&IsKind<T>, includeInactive);
+  return found.empty() ? nullptr : static_cast<T*>(found.front());
 }
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
-  for (Component* c : AllComponents(includeInactive))
-    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (Component* c : ComponentsOfKind(&IsKind<T>, includeInactive)) out.push_back(static_cast<T*>(c));
+  return out;
+}
+// Those that are enabled on active objects.
+template <class T>
+std::vector<T*> FindLiveObjectsOfType() {
+  std::vector<T*> out;
+  for (Component* c : LiveComponentsOfKind(&IsKind<T>)) out.push_back(static_cast<T*>(c));
   return out;
 }
 

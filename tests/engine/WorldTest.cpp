@@ -286,6 +286,59 @@ TEST_F(WorldTest, HierarchyActivationAndFinding) {
   EXPECT_TRUE(w.world.Objects().empty());
 }
 
+// Components by type come from lists kept as components enable, disable and go.
+TEST_F(WorldTest, TypeListsFollowEnableDisableActivationAndDestroy) {
+  class Unregistered : public Counter {};
+  auto labels = [](const std::vector<Counter*>& v) {
+    std::string out;
+    for (Counter* c : v) out += c->Owner().Name();
+    return out;
+  };
+  auto live = [&] { return labels(FindLiveObjectsOfType<Counter>()); };
+  auto active = [&] { return labels(FindObjectsOfType<Counter>()); };
+  auto all = [&] { return labels(FindObjectsOfType<Counter>(true)); };
+  Counter& a = CreateObject("a").AddComponent<Counter>();
+  Counter& b = CreateObject("b").AddComponent<Counter>();
+  GameObject& c = CreateObject("c");
+  c.AddComponent<Unregistered>();  // no registered type: found by its C++ class
+  EXPECT_EQ(live(), "abc");  // the first question builds the list from what exists
+
+  b.SetEnabled(false);
+  EXPECT_EQ(live(), "ac");
+  EXPECT_EQ(active(), "abc");  // a disabled component is still on an active object
+  b.SetEnabled(true);
+  EXPECT_EQ(live(), "abc");  // back in creation order, not at the end
+
+  // Off and on again before anyone looks: no duplicate, no gap.
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  EXPECT_EQ(live(), "abc");
+
+  c.SetActive(false);
+  EXPECT_EQ(live(), "ab");
+  EXPECT_EQ(active(), "ab");
+  EXPECT_EQ(all(), "abc");
+  c.SetActive(true);
+
+  // A component added later to an earlier object comes after the older ones.
+  GameObject& d = CreateObject("d");
+  d.AddComponent<Counter>();
+  a.Owner().AddComponent<Counter>();
+  EXPECT_EQ(live(), "abcda");
+
+  Destroy(b);
+  EXPECT_EQ(live(), "acda");  // marked: left out at once
+  w.Frames(1);
+  EXPECT_EQ(live(), "acda");
+  Destroy(a.Owner());
+  w.Frames(1);
+  EXPECT_EQ(live(), "cd");
+  EXPECT_EQ(FindObjectOfType<Counter>(), c.GetComponent<Counter>());
+  EXPECT_EQ(FindObjectOfType<Probe>(), nullptr);
+}
+
 TEST_F(WorldTest, ObjectsCreatedDuringFrameStartNextFrame) {
   class Spawner : public Behaviour {
    public:

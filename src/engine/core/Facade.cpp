@@ -103,6 +103,10 @@ GameObject* FindWithTag(std::string_view tag) { return W().FindWithTag(tag); }
 std::vector<GameObject*> FindAllWithTag(std::string_view tag) { return W().FindAllWithTag(tag); }
 GameObject* FindByName(std::string_view name) { return W().FindByName(name); }
 std::vector<Component*> AllComponents(bool includeInactive) { return W().ComponentsInOrder(includeInactive); }
+std::vector<Component*> ComponentsOfKind(bool (*test)(const Component&), bool includeInactive) {
+  return W().OfKind(test, includeInactive ? World::Among::All : World::Among::Active);
+}
+std::vector<Component*> LiveComponentsOfKind(bool (*test)(const Component&)) { return W().OfKind(test, World::Among::Live); }
 bool CallOperation(Component& target, std::string_view op, const std::vector<Value>& args) {
   return W().CallOperation(target, op, args);
 }

@@ -27,6 +27,52 @@ struct World::PendingLoad {
   std::future<std::pair<std::unique_ptr<SceneDoc>, std::vector<LoadError>>> parsed;
 };
 
+struct World::KindList {
+  KindTest test = nullptr;
+  std::vector<Component*> all;   // in the world, creation order
+  std::vector<Component*> live;  // creation order; entries no longer live are counted in stale
+  std::size_t stale = 0;
+  bool doomed = false;  // holds components marked for removal
+};
+
+World::KindList& World::Kind(KindTest test) {
+  if (auto it = kindByTest_.find(test); it != kindByTest_.end()) return *it->second;
+  auto k = std::make_unique<KindList>();
+  k->test = test;
+  for (Component* c : components_) {
+    if (!test(*c)) continue;
+    k->all.push_back(c);
+    if (c->live_) k->live.push_back(c);
+    if (c->destroying_) k->doomed = true;
+  }
+  KindList& ref = *k;
+  kinds_.push_back(std::move(k));
+  kindByTest_.emplace(test, &ref);
+  kindsOfType_.clear();  // each type's kinds are worked out again with this one
+  return ref;
+}
+
+template <class Fn>
+void World::ForKinds(Component& c, Fn fn) {
+  if (kinds_.empty()) return;
+  if (!c.type_) {
+    for (auto& k : kinds_)
+      if (k->test(c)) fn(*k);
+    return;
+  }
+  auto [it, fresh] = kindsOfType_.try_emplace(c.type_);
+  if (fresh)
+    for (auto& k : kinds_)
+      if (k->test(c)) it->second.push_back(k.get());
+  for (KindList* k : it->second) fn(*k);
+}
+
+void World::ListComponent(Component& c) {
+  c.order_ = nextOrder_++;
+  components_.push_back(&c);
+  ForKinds(c, [&](KindList& k) { k.all.push_back(&c); });
+}
+
 World::World(WorldOptions options) : options_(std::move(options)), scheduler_(*this) {
   previous_ = gCurrent;
   gCurrent = this;
@@ -137,7 +183,7 @@ void World::Commit(const std::vector<GameObject*>& roots) {
     objects_.push_back(std::move(it->second));
     go->sceneId_ = activeSceneId_;
     for (auto& c : go->components_) {
-      components_.push_back(c.get());
+      ListComponent(*c);
       if (auto* b = dynamic_cast<Behaviour*>(c.get())) ListBehaviour(*b);
     }
   }
@@ -193,7 +239,7 @@ Component& World::Attach(GameObject& go, std::unique_ptr<Component> c, const Typ
   if (b) b->hookMask_ = hookMask;
   go.components_.push_back(std::move(c));
   if (!go.inWorld_) return ref;
-  components_.push_back(&ref);
+  ListComponent(ref);
   if (b) ListBehaviour(*b);
   if (go.activeInHierarchy_) {
     ref.created_ = true;
@@ -210,12 +256,26 @@ void World::Refresh(Component& c) {
 void World::EnableComponent(Component& c) {
   c.live_ = true;
   Refresh(c);
+  ForKinds(c, [&](KindList& k) {
+    auto& v = k.live;
+    if (v.empty() || v.back()->order_ < c.order_) {
+      v.push_back(&c);
+      return;
+    }
+    auto it = std::lower_bound(v.begin(), v.end(), c.order_,
+                               [](const Component* a, unsigned long long order) { return a->order_ < order; });
+    if (it != v.end() && *it == &c)
+      --k.stale;  // disabled and enabled again before anyone looked
+    else
+      v.insert(it, &c);
+  });
   Guard(c, "OnEnable", [&] { c.OnEnable(); });
 }
 
 void World::DisableComponent(Component& c) {
   c.live_ = false;
   Refresh(c);
+  ForKinds(c, [](KindList& k) { ++k.stale; });
   Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -309,6 +369,7 @@ void World::MarkDestroying(GameObject& go) {
   for (auto& c : go.components_) {
     c->destroying_ = true;
     Refresh(*c);
+    if (go.inWorld_) ForKinds(*c, [](KindList& k) { k.doomed = true; });
   }
   for (Transform* t : go.GetTransform().Children()) MarkDestroying(t->Owner());
 }
@@ -336,6 +397,7 @@ void World::Destroy(Component& c, double delay) {
   if (c.destroying_) return;
   c.destroying_ = true;
   Refresh(c);
+  if (c.Owner().inWorld_) ForKinds(c, [](KindList& k) { k.doomed = true; });
   componentDestroyQueue_.push_back(&c);
 }
 
@@ -419,6 +481,35 @@ void World::Compact() {
   components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
   for (auto* list : {&startPending_, &fixedList_, &frameList_, &lateList_, &guiList_})
     list->erase(std::remove_if(list->begin(), list->end(), goneB), list->end());
+  for (auto& k : kinds_) {
+    if (!k->doomed) continue;
+    k->all.erase(std::remove_if(k->all.begin(), k->all.end(), gone), k->all.end());
+    k->live.erase(std::remove_if(k->live.begin(), k->live.end(), [](Component* c) { return !c->live_ || c->destroying_; }),
+                  k->live.end());
+    k->stale = 0;
+    k->doomed = false;
+  }
+}
+
+std::vector<Component*> World::OfKind(KindTest test, Among among) {
+  KindList& k = Kind(test);
+  std::vector<Component*> out;
+  if (among == Among::Live) {
+    if (k.stale > 0) {
+      k.live.erase(std::remove_if(k.live.begin(), k.live.end(), [](Component* c) { return !c->live_; }), k.live.end());
+      k.stale = 0;
+    }
+    out.reserve(k.live.size());
+    for (Component* c : k.live)
+      if (!c->destroying_) out.push_back(c);
+    return out;
+  }
+  for (Component* c : k.all) {
+    if (c->destroying_) continue;
+    if (among == Among::Active && !c->Owner().activeInHierarchy_) continue;
+    out.push_back(c);
+  }
+  return out;
 }
 
 std::vector<Component*> World::ComponentsInOrder(bool includeInactive) const {

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scheduler.h"
 #include "engine/core/SceneCatalog.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
+#include "platform/Objects.h"
 #include "platform/Reflect.h"
 
 namespace rw {
@@ -115,6 +117,20 @@ class World {
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
   // Live components in creation order.
   std::vector<Component*> ComponentsInOrder(bool includeInactive) const;
+
+  // Components of one kind (a test for a C++ type, see platform/Objects.h). Each kind asked
+  // for once keeps its lists from then on, updated as components come, enable, disable and
+  // go, so that no frame step scans the whole scene. Creation order, marked ones left out:
+  // Live: enabled on an active object; Active: on an active object; All: in the world.
+  using KindTest = bool (*)(const Component&);
+  enum class Among { Live, Active, All };
+  std::vector<Component*> OfKind(KindTest test, Among among);
+  template <class T>
+  std::vector<T*> Live() {
+    std::vector<T*> out;
+    for (Component* c : OfKind(&IsKind<T>, Among::Live)) out.push_back(static_cast<T*>(c));
+    return out;
+  }
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   GameObject* FindByName(std::string_view name) const;
@@ -162,6 +178,11 @@ class World {
   void DisableComponent(Component& c);
   void ListBehaviour(Behaviour& b);
   static void Refresh(Component& c);
+  struct KindList;
+  KindList& Kind(KindTest test);
+  template <class Fn>
+  void ForKinds(Component& c, Fn fn);
+  void ListComponent(Component& c);
   void RunStarts();
   void RunFixedSteps();
   template <class Fn>
@@ -185,6 +206,11 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<EngineSystem*> systems_;
+  std::vector<std::unique_ptr<KindList>> kinds_;
+  std::unordered_map<KindTest, KindList*> kindByTest_;
+  // The kinds each registered type belongs to (a registered type is its exact class).
+  std::unordered_map<const TypeInfo*, std::vector<KindList*>> kindsOfType_;
+  std::uint64_t nextOrder_ = 1;
   bool needsCompact_ = false;
   bool quitRequested_ = false;
   bool quitDone_ = false;

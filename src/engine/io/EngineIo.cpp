@@ -8,6 +8,9 @@ namespace rw {
 
 namespace {
 EngineIo* gCurrent = nullptr;
+
+// Animations and animators sample in one pass, in creation order.
+bool Animates(const Component& c) { return dynamic_cast<const Animation*>(&c) || dynamic_cast<const Animator*>(&c); }
 }
 
 EngineIo::EngineIo(World& world) : world_(world), previous_(gCurrent) {
@@ -42,7 +45,7 @@ void EngineIo::EndGui() { gui_.End(); }
 
 void EngineIo::SampleAnimation() {
   const auto scaled = static_cast<float>(world_.Time().delta);
-  for (Component* c : AllComponents(false)) {
+  for (Component* c : world_.OfKind(&Animates, World::Among::Live)) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* a = dynamic_cast<Animation*>(c))
       world_.Guard(*a, "Sample", [&] { a->Sample(scaled); });

@@ -70,9 +70,8 @@ struct NavigationSystem::Impl {
   const dtCrowdAgent* CrowdAgent(const Agent& s) const { return crowd && s.idx >= 0 ? crowd->getAgent(s.idx) : nullptr; }
 
   const NavMeshSurface* Surface() const {
-    for (Component* c : world.ComponentsInOrder(false))
-      if (auto* s = dynamic_cast<NavMeshSurface*>(c)) return s;
-    return nullptr;
+    std::vector<Component*> found = world.OfKind(&IsKind<NavMeshSurface>, World::Among::Active);
+    return found.empty() ? nullptr : static_cast<const NavMeshSurface*>(found.front());
   }
 
   bool Nearest(Vec3 p, dtPolyRef& ref, float* out) const {
@@ -270,8 +269,8 @@ NavigationSystem::NavigationSystem(World& world) : impl_(std::make_unique<Impl>(
   previous_ = gCurrent;
   gCurrent = this;
   world.AddSystem(this);
-  for (Component* c : world.ComponentsInOrder(false))
-    if (auto* a = dynamic_cast<NavMeshAgent*>(c); a && a->IsActiveAndEnabled()) AddAgent(*a);
+  for (NavMeshAgent* a : world.Live<NavMeshAgent>())
+    if (a->IsActiveAndEnabled()) AddAgent(*a);
 }
 
 NavigationSystem::~NavigationSystem() {
@@ -324,9 +323,8 @@ NavGeometry NavigationSystem::CollectGeometry() const {
   const auto mask = static_cast<LayerMask>(surface ? surface->layerMask : -1);
   std::vector<Vec3> verts;
   std::vector<int> tris;
-  for (Component* c : impl_->world.ComponentsInOrder(false)) {
-    auto* col = dynamic_cast<Collider*>(c);
-    if (!col || !col->IsActiveAndEnabled() || col->isTrigger || col->ShapeKind() == Collider::Shape::Controller)
+  for (Collider* col : impl_->world.Live<Collider>()) {
+    if (!col->IsActiveAndEnabled() || col->isTrigger || col->ShapeKind() == Collider::Shape::Controller)
       continue;
     if (!(LayerBit(col->Layer()) & mask) || Moves(col->Owner())) continue;
     verts.clear();

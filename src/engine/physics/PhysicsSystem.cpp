@@ -16,6 +16,8 @@ PhysicsSystem* gCurrent = nullptr;
 std::array<std::uint32_t, 32> gIgnoredLayers{};
 Vec3 gDefaultGravity{0, -9.81f, 0};
 
+bool IsBodyOrCollider(const Component& c) { return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c); }
+
 // What a Bullet object moves with and which layer it is on, or false for query probes.
 bool Describe(const btCollisionObject* o, GameObject*& owner, int& layer) {
   if (o->getUserIndex() == kEntryRecord) {
@@ -119,7 +121,7 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world,
     return c ? &c->Owner() : nullptr;
   });
   // Whatever is live already joins now.
-  for (Component* c : world.ComponentsInOrder(false)) {
+  for (Component* c : world.OfKind(&IsBodyOrCollider, World::Among::Live)) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* rb = dynamic_cast<Rigidbody*>(c)) RegisterBody(*rb);
     if (auto* col = dynamic_cast<Collider*>(c)) Register(*col);

@@ -10,7 +10,7 @@
 namespace rw {
 
 Camera* Camera::Main() {
-  for (Camera* c : FindObjectsOfType<Camera>())
+  for (Camera* c : FindLiveObjectsOfType<Camera>())
     if (c->IsActiveAndEnabled() && c->Owner().CompareTag("MainCamera")) return c;
   return nullptr;
 }

@@ -34,7 +34,7 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
   gui = guiPass;
 
   Camera* mainCamera = Camera::Main();
-  for (Camera* c : FindObjectsOfType<Camera>()) {
+  for (Camera* c : FindLiveObjectsOfType<Camera>()) {
     if (!c->IsActiveAndEnabled()) continue;
     View v;
     v.camera = c->GetHandle();
@@ -53,7 +53,7 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
     return ca->depth < cb->depth;
   });
 
-  for (Light* l : FindObjectsOfType<Light>()) {
+  for (Light* l : FindLiveObjectsOfType<Light>()) {
     if (!l->IsActiveAndEnabled()) continue;
     LightItem item;
     item.type = l->type;
@@ -66,7 +66,7 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
     lights.push_back(item);
   }
 
-  for (Renderer* r : FindObjectsOfType<Renderer>()) {
+  for (Renderer* r : FindLiveObjectsOfType<Renderer>()) {
     if (!r->IsActiveAndEnabled() || r->mesh == MeshPrimitive::None) continue;
     MeshItem item;
     item.renderer = r->GetHandle();
