@@ -17,6 +17,9 @@ class Store {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
+  // The file name, without its folder, that an unreadable store was moved aside to when it was
+  // opened; empty when it opened as it was (or none is open).
+  static std::string MovedAsideName();
 };
 
 }  // namespace rw

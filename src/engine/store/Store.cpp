@@ -1,5 +1,7 @@
 #include "platform/Store.h"
 
+#include <filesystem>
+
 #include "engine/store/SettingsDb.h"
 #include "platform/Errors.h"
 
@@ -34,6 +36,12 @@ void Store::DeleteAll() {
   SettingsDb* db = ActiveStore();
   if (db == nullptr) throw StoreError("no settings store is open; cannot delete all settings");
   db->DeleteAll();
+}
+
+std::string Store::MovedAsideName() {
+  SettingsDb* db = ActiveStore();
+  if (db == nullptr || db->MovedAsidePath().empty()) return {};
+  return std::filesystem::path(db->MovedAsidePath()).filename().string();
 }
 
 }  // namespace rw
