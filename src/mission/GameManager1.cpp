@@ -74,6 +74,9 @@ void GameManager1::OnTapRestart() {
 
 void GameManager1::OnTapMain() {
   GameDialogs::instance->Btn_Main();
+  // Left at 0 from a pause or an end dialog, the menu's screens that wait in game time (the free
+  // battle, the single-mode grids) would never load.
+  Time::SetScale(1);
   Scenes::Load("MainMenu");
 }
 
