@@ -10,6 +10,7 @@
 #include "screens/MissionThreeSelection.h"
 #include "screens/MissionTwoSelection.h"
 #include "screens/SliderMenu.h"
+#include "screens/StoreNotice.h"
 #include "screens/WeaponSlection.h"
 #include "screens/changeValueScroll.h"
 #include "screens/levelstarter.h"
@@ -93,6 +94,13 @@ void RegisterScreenTypes(Registry& r) {
       .Static("ads", &MainMenu::ads)
       .Static("mainmenufirst", &MainMenu::mainmenufirst)
       .Static("adsalternative", &MainMenu::adsalternative);
+
+  r.Add<StoreNotice>("StoreNotice")
+      .Field("panel", &StoreNotice::panel)
+      .Field("message", &StoreNotice::message)
+      .Field("buttonSound", &StoreNotice::buttonSound)
+      .Op("OnOk", &StoreNotice::OnOk)
+      .Static("shown", &StoreNotice::shown);
 
   r.Add<MissionSelection>("MissionSelection")
       .Field("buttonSound", &MissionSelection::buttonSound)
