@@ -166,6 +166,7 @@ void RegisterScreenTypes(Registry& r) {
       .Field("cash", &WeaponSlection::cash)
       .Field("Message", &WeaponSlection::Message)
       .Field("buttonSound", &WeaponSlection::buttonSound)
+      .Field("priceCaption", &WeaponSlection::priceCaption)
       .Private("index", &WeaponSlection::index)
       .Private("wprice", &WeaponSlection::wprice)
       .Private("tCash", &WeaponSlection::tCash)

@@ -42,6 +42,7 @@ void WeaponSlection::OnStart() {
 
 void WeaponSlection::OnFrame() {
   if (once) Refresh();
+  if (priceCaption) priceCaption->SetActive(WeaponPrice->text != "Using");
 }
 
 void WeaponSlection::ShowSelect() {

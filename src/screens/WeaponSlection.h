@@ -20,6 +20,9 @@ class WeaponSlection : public Behaviour {
   Ref<Text> cash;
   Ref<Text> Message;
   Ref<AudioClip> buttonSound;
+  // The "PRICE" caption and coin beside the price; hidden while the price line reads "Using",
+  // so that it reads as the weapon's state rather than as a price.
+  Ref<GameObject> priceCaption;
 
   void OnStart() override;
   void OnFrame() override;
