@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -17,6 +18,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
+#include "engine/physics/DebugColors.h"
 #include "support/RunRotwatch.h"
 
 namespace rw {
@@ -157,6 +159,71 @@ TEST_F(ScreenshotTest, ScriptedChangeShowsInTheLastFrame) {
   EXPECT_NEAR(badge[0], 0, 12);
   EXPECT_NEAR(badge[1], 0, 12);
   EXPECT_NEAR(badge[2], 255, 12);
+}
+
+// F3 over one collider of each kind: every wire frame comes out in the colour the legend gives
+// its kind, and the legend's words carry the same colours.
+TEST_F(ScreenshotTest, DebugViewDrawsEachKindInItsLegendColour) {
+  std::string png = (dir_ / "debug.png").string();
+  Result r = Rotwatch("--drive " + Quoted(kAssets + "/debug_kinds.drive") + " --assets " + Quoted(kAssets) +
+                      " --store :memory: --screenshot " + Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << r.output;
+
+  using Rgb = std::array<int, 3>;
+  auto expected = [](const debugview::Kind& k) {
+    return Rgb{static_cast<int>(std::lround(k.color.r * 255)), static_cast<int>(std::lround(k.color.g * 255)),
+               static_cast<int>(std::lround(k.color.b * 255))};
+  };
+  auto near = [](const Rgb& a, const Rgb& b, int tolerance) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a[c] - b[c]) > tolerance) return false;
+    return true;
+  };
+  auto pixel = [&](int x, int y) {
+    const unsigned char* p = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
+    return Rgb{p[0], p[1], p[2]};
+  };
+  // The commonest colour of the lit pixels in a box: the wire frame's own colour.
+  auto lineColour = [&](int x0, int y0, int x1, int y1) {
+    std::map<Rgb, int> counts;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        Rgb c = pixel(x, y);
+        if (std::max({c[0], c[1], c[2]}) > 40) ++counts[c];
+      }
+    Rgb best{0, 0, 0};
+    int most = 0;
+    for (auto& [c, n] : counts)
+      if (n > most) best = c, most = n;
+    return best;
+  };
+  struct Box {
+    const debugview::Kind& kind;
+    int x0, y0, x1, y1;
+  };
+  const Box boxes[] = {{debugview::kStatic, 340, 160, 550, 340},
+                       {debugview::kBody, 730, 160, 940, 340},
+                       {debugview::kTrigger, 340, 380, 550, 560},
+                       {debugview::kCharacter, 760, 380, 900, 540}};
+  for (const Box& b : boxes) {
+    Rgb got = lineColour(b.x0, b.y0, b.x1, b.y1);
+    EXPECT_TRUE(near(got, expected(b.kind), 12)) << b.kind.name << ": lines drawn (" << got[0] << ", " << got[1] << ", "
+                                                 << got[2] << ")";
+  }
+  // Grey, not a white that a player would call white.
+  const Rgb grey = expected(debugview::kStatic);
+  EXPECT_LT(std::max({grey[0], grey[1], grey[2]}), 170);
+
+  // The legend along the bottom shows every kind's colour somewhere in its words.
+  for (const debugview::Kind& k : debugview::kKinds) {
+    int hits = 0;
+    for (int y = 670; y < 715; ++y)
+      for (int x = 0; x < img.width; ++x) hits += near(pixel(x, y), expected(k), 20) ? 1 : 0;
+    EXPECT_GT(hits, 10) << "the legend shows no " << k.colorName << " for " << k.name;
+  }
 }
 
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorThatNamesIt) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/input/PointerPicker.h"
+#include "engine/physics/DebugColors.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Log.h"
 
@@ -865,9 +866,10 @@ void PhysicsSystem::CollectDebugLines(std::vector<DebugLine>& out) {
   m.dynamics->setDebugDrawer(&drawer);
   for (auto& e : m.entries) {
     if (!e->built || !e->shape.shape) continue;
-    drawer.color = e->trigger ? Color{0.2f, 1, 0.3f, 1} : e->controller ? Color{0.3f, 0.6f, 1, 1}
-                   : e->body     ? Color{1, 0.6f, 0.2f, 1}
-                                 : Color{0.8f, 0.8f, 0.8f, 1};
+    drawer.color = e->trigger      ? debugview::kTrigger.color
+                   : e->controller ? debugview::kCharacter.color
+                   : e->body       ? debugview::kBody.color
+                                   : debugview::kStatic.color;
     m.dynamics->debugDrawObject(m.WorldPoseOf(*e), e->shape.shape.get(), btVector3(1, 1, 1));
   }
   m.dynamics->setDebugDrawer(nullptr);

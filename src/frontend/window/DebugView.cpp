@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/nav/NavigationSystem.h"
+#include "engine/physics/DebugColors.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "frontend/window/SceneRenderer.h"
 
@@ -36,7 +37,8 @@ void DebugView::Draw(const SceneView& view, FrameStats& stats) {
         points_.push_back(corners[i + e] + lift);
         points_.push_back(corners[i + (e + 1) % 3] + lift);
       }
-    renderer_.DrawLines(view, points_, {0.75f, 0.35f, 1.0f, 0.8f}, false, stats);
+    const Color& c = debugview::kNavigation.color;
+    renderer_.DrawLines(view, points_, {c.r, c.g, c.b, c.a}, false, stats);
   }
 }
 

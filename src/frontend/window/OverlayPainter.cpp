@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/physics/DebugColors.h"
 #include "frontend/window/Batch2D.h"
 #include "frontend/window/FontAtlas.h"
 #include "frontend/window/FontLibrary.h"
@@ -49,9 +50,33 @@ void OverlayPainter::DrawStats(const FrameStats& s, int width, int height) {
 }
 
 void OverlayPainter::DrawDebugLegend(int width, int height) {
-  int size = OverlayFontSize(height);
-  Panel({"debug view: static colliders grey, bodies orange, triggers green, characters blue, navigation violet"}, size * 0.5f,
-        static_cast<float>(height) - size * 2.5f, size);
+  const int size = OverlayFontSize(height);
+  const FontAtlas& atlas = fonts_.Atlas("DejaVu Sans Mono", false, size);
+  TextLayout::Options o;
+  o.wrap = false;
+  // Each kind's words in the colour its lines are drawn in.
+  struct Piece {
+    std::string text;
+    Color color;
+  };
+  std::vector<Piece> pieces{{"debug view: ", {1, 1, 1, 1}}};
+  for (std::size_t i = 0; i < debugview::kKinds.size(); ++i) {
+    const debugview::Kind& k = debugview::kKinds[i];
+    pieces.push_back({std::string(k.name) + " " + k.colorName, {k.color.r, k.color.g, k.color.b, 1}});
+    if (i + 1 < debugview::kKinds.size()) pieces.push_back({", ", {1, 1, 1, 1}});
+  }
+  float w = 0;
+  for (const Piece& p : pieces) w += TextLayout::Measure(atlas, p.text, 0, o).x;
+  const float pad = size * 0.5f, lineH = atlas.LineHeight();
+  float x = size * 0.5f;
+  const float y = static_cast<float>(height) - size * 2.5f;
+  batch_.Solid({x, y, w + 2 * pad, lineH + 2 * pad}, {0, 0, 0, 0.65f});
+  x += pad;
+  for (const Piece& p : pieces) {
+    const float pw = TextLayout::Measure(atlas, p.text, 0, o).x;
+    TextLayout::Draw(batch_, atlas, p.text, {x, y + pad, pw, lineH}, p.color, o);
+    x += pw;
+  }
 }
 
 void OverlayPainter::DrawPaused(int width, int height) {
