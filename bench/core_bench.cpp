@@ -25,9 +25,16 @@ class Tick : public Behaviour {
   }
 };
 
+// Only delayed calls, no frame hooks.
+class Caller : public Behaviour {
+ public:
+  void Noop() {}
+};
+
 void EnsureTypes() {
   RegisterAllTypes();
   if (!Registry::Get().Find("BenchTick")) Registry::Get().Add<Tick>("BenchTick").Op("Noop", &Tick::Noop);
+  if (!Registry::Get().Find("BenchCaller")) Registry::Get().Add<Caller>("BenchCaller").Op("Noop", &Caller::Noop);
 }
 
 struct Scene {
@@ -180,6 +187,53 @@ void BM_FullEngineFrame(benchmark::State& state) {
   state.counters["ratio"] = fullNs / worldNs;
 }
 BENCHMARK(BM_FullEngineFrame)->Unit(benchmark::kMicrosecond);
+
+// Objects going while many delayed calls wait: every destroy cancels its behaviour's calls.
+// 1,000 callers of 10 calls each, without frame hooks, so that the frame is mostly the
+// destroys and their cancels.
+void BM_DestroyWithPendingCalls(benchmark::State& state) {
+  EnsureTypes();
+  World world;
+  constexpr int kCallers = 1000, kCallsEach = 10, kDestroysPerFrame = 10;
+  std::vector<Caller*> callers;
+  double due = 1e9;
+  auto add = [&] {
+    Caller& c = CreateObject("c").AddComponent<Caller>();
+    for (int k = 0; k < kCallsEach; ++k) c.CallLater("Noop", due++);
+    callers.push_back(&c);
+  };
+  for (int i = 0; i < kCallers; ++i) add();
+  world.Frame();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    // Keep the queue at its size: each destroyed caller is replaced by a new one.
+    state.PauseTiming();
+    for (int i = 0; i < kDestroysPerFrame; ++i) add();
+    state.ResumeTiming();
+    for (int i = 0; i < kDestroysPerFrame; ++i) Destroy(callers[next++]->Owner());
+    world.Frame();
+  }
+  state.counters["pending_calls"] = static_cast<double>(world.Schedule().PendingCalls());
+}
+BENCHMARK(BM_DestroyWithPendingCalls)->Unit(benchmark::kMicrosecond);
+
+// World position reads at the bottom of a chain of parents, nothing moving.
+void BM_WorldPositionRead(benchmark::State& state) {
+  EnsureTypes();
+  World world;
+  const int depth = static_cast<int>(state.range(0));
+  Transform* leaf = &CreateObject("root").GetTransform();
+  leaf->SetLocalPosition({1, 2, 3});
+  for (int i = 1; i < depth; ++i) {
+    Transform& t = CreateObject("link").GetTransform();
+    t.SetParent(leaf, false);
+    t.SetLocalPosition({0.5f, 0, 0});
+    t.SetLocalEulerAngles({0, 10, 0});
+    leaf = &t;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(leaf->Position());
+}
+BENCHMARK(BM_WorldPositionRead)->Arg(1)->Arg(16);
 
 }  // namespace
 }  // namespace rw

@@ -127,6 +127,24 @@ void BM_ControllerFrame1000(benchmark::State& state) {
 }
 BENCHMARK(BM_ControllerFrame1000)->Unit(benchmark::kMillisecond);
 
+// A frame of a level of 2,000 static boxes with nothing moving: the cost of keeping the
+// physics world in step with transforms that did not change.
+void BM_StaticSync2000(benchmark::State& state) {
+  RegisterAllTypes();
+  World world;
+  PhysicsSystem physics{world};
+  std::mt19937 rng{3};
+  auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  for (int i = 0; i < 2000; ++i) {
+    GameObject& go = world.CreateObject("Box");
+    go.GetTransform().SetPosition({uniform(-200, 200), uniform(0, 4), uniform(-200, 200)});
+    go.AddComponent<BoxCollider>().size = {1, 1, 1};
+  }
+  world.Frame();
+  for (auto _ : state) world.Frame();
+}
+BENCHMARK(BM_StaticSync2000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace rw
 

@@ -214,6 +214,44 @@ TEST_F(WorldTest, DestroyedHandleReadsMissingAndDropsItsCalls) {
   EXPECT_EQ(w.world.Schedule().PendingCalls(), 0u);
 }
 
+TEST_F(WorldTest, CancelledCallsNeverRunAndTheRestKeepTheirOrder) {
+  // Many callers, most of them destroyed or cancelled, so that the queue drops its dead
+  // entries along the way; the survivors must still run, once, in due order.
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 40; ++i) {
+    Probe& p = AddProbe("p" + std::to_string(i));
+    p.CallLater("Ping", 0.1 + 0.01 * i);
+    p.CallLater("Ping", 0.5 + 0.01 * i, Value(i));
+    probes.push_back(&p);
+  }
+  w.Frames(1);
+  for (int i = 0; i < 40; ++i) {
+    if (i % 4 == 0) Destroy(probes[i]->Owner());
+    if (i % 4 == 1) probes[i]->CancelCalls();
+    if (i % 4 == 2) probes[i]->CancelCalls("Ping");  // both arities
+  }
+  w.Frames(1);  // the destroyed go at its end
+  // Cancelled, then asked for again: only the new call runs.
+  probes[5]->CallLater("Ping", 0.2);
+  EXPECT_TRUE(probes[5]->IsCallPending("Ping"));
+  EXPECT_FALSE(probes[9]->IsCallPending());
+  EXPECT_TRUE(probes[3]->IsCallPending("Ping"));
+  EXPECT_EQ(w.world.Schedule().PendingCalls(), 10u * 2 + 1);
+  w.log.Clear();
+  w.Frames(60);
+
+  Lines expected;
+  for (int i = 3; i < 40; i += 4) expected.push_back("p" + std::to_string(i) + ":Ping");
+  expected.insert(expected.begin() + 3, "p5:Ping");  // due at 0.23 s, between p11 and p15
+  for (int i = 3; i < 40; i += 4) expected.push_back("p" + std::to_string(i) + ":Ping" + std::to_string(i));
+  Lines pings;
+  for (auto& l : w.Lines())
+    if (l.find(":Ping") != std::string::npos) pings.push_back(l);
+  EXPECT_EQ(pings, expected);
+  EXPECT_EQ(w.world.Schedule().PendingCalls(), 0u);
+  EXPECT_FALSE(probes[3]->IsCallPending());
+}
+
 TEST_F(WorldTest, DestroyAfterDelayUsesScaledTime) {
   GameObject& go = CreateObject("body");
   Ref<GameObject> ref = &go;

@@ -9,6 +9,12 @@ namespace rw {
 
 Scheduler::~Scheduler() { Clear(); }
 
+Scheduler::TargetCalls::Op* Scheduler::TargetCalls::Find(std::string_view name) {
+  for (Op& o : ops)
+    if (o.name == name) return &o;
+  return nullptr;
+}
+
 bool Scheduler::CallLater(Behaviour& b, std::string_view op, double seconds, std::vector<Value> args) {
   const OpDesc* desc = b.Type() ? b.Type()->FindOp(op, args.size()) : nullptr;
   if (!desc) {
@@ -24,7 +30,16 @@ bool Scheduler::CallLater(Behaviour& b, std::string_view op, double seconds, std
   c.target = b.GetHandle();
   c.op = desc;
   c.args = std::move(args);
-  calls_.push(std::move(c));
+  TargetCalls& t = live_[KeyOf(c.target)];
+  if (t.live == 0) t.epoch = nextEpoch_++;
+  TargetCalls::Op* o = t.Find(desc->name);
+  if (!o) o = &t.ops.emplace_back(TargetCalls::Op{desc->name, nextEpoch_++, 0});
+  c.epoch = t.epoch;
+  c.opEpoch = o->epoch;
+  ++t.live;
+  ++o->live;
+  calls_.push_back(std::move(c));
+  std::push_heap(calls_.begin(), calls_.end(), Later{});
   return true;
 }
 
@@ -34,33 +49,64 @@ void Scheduler::DestroyLater(Handle object, double seconds) {
   c.seq = nextSeq_++;
   c.frame = world_.Time().frame;
   c.target = object;
-  calls_.push(std::move(c));
+  calls_.push_back(std::move(c));
+  std::push_heap(calls_.begin(), calls_.end(), Later{});
+}
+
+bool Scheduler::Live(const Call& c) {
+  if (!c.op) return true;
+  auto it = live_.find(KeyOf(c.target));
+  if (it == live_.end() || it->second.epoch != c.epoch) return false;
+  const TargetCalls::Op* o = it->second.Find(c.op->name);
+  return o && o->epoch == c.opEpoch;
+}
+
+void Scheduler::Retire(const Call& c) {
+  if (!c.op) return;
+  auto it = live_.find(KeyOf(c.target));
+  TargetCalls& t = it->second;
+  TargetCalls::Op* o = t.Find(c.op->name);
+  if (--o->live == 0) t.ops.erase(t.ops.begin() + (o - t.ops.data()));
+  if (--t.live == 0) live_.erase(it);
 }
 
 void Scheduler::Cancel(const Behaviour& b, std::string_view op) {
-  // The queue cannot be edited in place: rebuild it without the cancelled calls.
-  std::vector<Call> keep;
-  keep.reserve(calls_.size());
-  while (!calls_.empty()) {
-    Call c = std::move(const_cast<Call&>(calls_.top()));
-    calls_.pop();
-    bool match = c.op && c.target == b.GetHandle() && (op.empty() || c.op->name == op);
-    if (!match) keep.push_back(std::move(c));
+  // The entries stay in the heap, dead: their target's or operation's record goes (a new one
+  // starts a new generation), and they are skipped when they come up.
+  auto it = live_.find(KeyOf(b.GetHandle()));
+  if (it == live_.end()) return;
+  TargetCalls& t = it->second;
+  if (op.empty()) {
+    stale_ += t.live;
+    live_.erase(it);
+  } else {
+    TargetCalls::Op* o = t.Find(op);
+    if (!o) return;
+    stale_ += o->live;
+    t.live -= o->live;
+    t.ops.erase(t.ops.begin() + (o - t.ops.data()));
+    if (t.live == 0) live_.erase(it);
   }
-  calls_ = decltype(calls_)(Later{}, std::move(keep));
+  CompactIfStale();
+}
+
+void Scheduler::CompactIfStale() {
+  if (stale_ * 2 <= calls_.size()) return;
+  std::erase_if(calls_, [this](const Call& c) { return !Live(c); });
+  std::make_heap(calls_.begin(), calls_.end(), Later{});
+  stale_ = 0;
 }
 
 bool Scheduler::IsPending(const Behaviour& b, std::string_view op) const {
-  // Walk the heap's storage through a copy-free view.
-  struct Peek : decltype(calls_) {
-    static const std::vector<Call>& Of(const decltype(calls_)& q) { return static_cast<const Peek&>(q).c; }
-  };
-  for (const Call& c : Peek::Of(calls_))
-    if (c.op && c.target == b.GetHandle() && (op.empty() || c.op->name == op)) return true;
+  auto it = live_.find(KeyOf(b.GetHandle()));
+  if (it == live_.end()) return false;
+  if (op.empty()) return it->second.live > 0;
+  for (const auto& o : it->second.ops)
+    if (o.name == op) return o.live > 0;
   return false;
 }
 
-std::size_t Scheduler::PendingCalls() const { return calls_.size(); }
+std::size_t Scheduler::PendingCalls() const { return calls_.size() - stale_; }
 
 void Scheduler::Arm(RoutineEntry& e) {
   e.wait = e.h.promise().wait;
@@ -126,12 +172,19 @@ std::size_t Scheduler::LiveRoutines() const {
 void Scheduler::RunDue() {
   const auto& t = world_.Time();
   while (!calls_.empty()) {
-    const Call& top = calls_.top();
+    const Call& top = calls_.front();
+    const bool live = Live(top);
     // Anything scheduled this frame waits for the next one, and everything after it in the
-    // queue is due no earlier.
-    if (top.due > t.now + 1e-9 || top.frame >= t.frame) break;
-    Call c = std::move(const_cast<Call&>(top));
-    calls_.pop();
+    // queue is due no earlier. Cancelled calls go whenever they come up.
+    if (live && (top.due > t.now + 1e-9 || top.frame >= t.frame)) break;
+    std::pop_heap(calls_.begin(), calls_.end(), Later{});
+    Call c = std::move(calls_.back());
+    calls_.pop_back();
+    if (!live) {
+      --stale_;
+      continue;
+    }
+    Retire(c);
     Object* target = ObjectTable::Resolve(c.target);
     if (!target) continue;  // destroyed: dropped
     if (!c.op) {
@@ -180,7 +233,9 @@ void Scheduler::Reap() {
 }
 
 void Scheduler::Clear() {
-  while (!calls_.empty()) calls_.pop();
+  calls_.clear();
+  live_.clear();
+  stale_ = 0;
   for (auto& e : routines_) e.dead = true;
   Reap();
 }

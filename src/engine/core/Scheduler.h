@@ -2,7 +2,7 @@
 // Delayed calls, delayed destruction and resumable routines. Everything here is due at the
 // earliest in the frame after the one that scheduled it.
 #include <cstdint>
-#include <queue>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,9 @@ class Scheduler {
     Handle target;          // behaviour, or the object to destroy
     const OpDesc* op = nullptr;  // nullptr: destroy target
     std::vector<Value> args;
-    bool canceled = false;
+    // Which generation of its target's calls, and of that operation's, it belongs to: a
+    // cancel starts a new one, so older calls are skipped without being looked for.
+    std::uint64_t epoch = 0, opEpoch = 0;
   };
   struct RoutineEntry {
     int id = 0;
@@ -61,12 +63,30 @@ class Scheduler {
   struct Later {
     bool operator()(const Call& a, const Call& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
   };
+  // The live (not cancelled, not yet run) calls of one behaviour, by operation.
+  struct TargetCalls {
+    struct Op {
+      std::string_view name;
+      std::uint64_t epoch = 0;
+      std::size_t live = 0;
+    };
+    std::uint64_t epoch = 0;
+    std::size_t live = 0;
+    std::vector<Op> ops;  // a behaviour has few
+    Op* Find(std::string_view name);
+  };
+  static std::uint64_t KeyOf(Handle h) { return (std::uint64_t{h.index} << 32) | h.generation; }
+  bool Live(const Call& c);
+  void Retire(const Call& c);
+  void CompactIfStale();
   void Arm(RoutineEntry& e);
   bool Resume(RoutineEntry& e);
 
   World& world_;
-  std::priority_queue<Call, std::vector<Call>, Later> calls_;
-  std::vector<Call> cancelScratch_;
+  std::vector<Call> calls_;  // a heap ordered by Later
+  std::unordered_map<std::uint64_t, TargetCalls> live_;
+  std::size_t stale_ = 0;  // cancelled calls still in the heap
+  std::uint64_t nextEpoch_ = 1;
   std::uint64_t nextSeq_ = 1;
   std::vector<RoutineEntry> routines_;
   int nextRoutineId_ = 1;
