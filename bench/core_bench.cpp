@@ -132,7 +132,7 @@ BENCHMARK(BM_ScheduleAndRunDelayedCalls);
 // behaviours: 20,000 idle behaviours, 2,000 static colliders, 200 bodies in flight.
 struct FullScene {
   World world;
-  EngineIo io{world};
+  EngineIo& io = world.Install<EngineIo>();
   PhysicsRuntime physics{world};
   FullScene() {
     EnsureTypes();
@@ -159,10 +159,9 @@ struct FullScene {
   }
   // The same frame with no system attached: the world's own work only.
   void BareFrame() {
-    std::vector<EngineSystem*> systems = world.Systems();
-    for (EngineSystem* s : systems) world.RemoveSystem(s);
+    world.stepSystems = false;
     world.Frame();
-    for (EngineSystem* s : systems) world.AddSystem(s);
+    world.stepSystems = true;
   }
 };
 

@@ -29,7 +29,7 @@ class GuiLoad : public Behaviour {
 
 struct Scene {
   World world;
-  EngineIo io{world};
+  EngineIo& io = world.Install<EngineIo>();
   Scene() {
     CreateObject("Main Camera").SetTag("MainCamera");
     FindByName("Main Camera")->AddComponent<Camera>();

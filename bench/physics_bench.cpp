@@ -15,7 +15,7 @@ namespace {
 // A 200 x 200 floor with 500 boxes, spheres and capsules scattered over it, some stacked.
 struct Level {
   World world;
-  PhysicsSystem physics{world};
+  PhysicsSystem& physics = world.Install<PhysicsSystem>();
   std::mt19937 rng{7};
 
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }

@@ -32,7 +32,7 @@ T& AddAsset(const std::string& name) {
 
 struct Level {
   World world;
-  EngineIo io{world};
+  EngineIo& io = world.Install<EngineIo>();
   std::unique_ptr<Backend> backend;
 
   Level() : world(WorldOptions{"", 1.0 / 60.0, true, false}) {

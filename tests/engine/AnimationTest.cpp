@@ -44,7 +44,7 @@ class AnimationTest : public ::testing::Test {
   void Run(double seconds) { w.Frames(static_cast<int>(seconds * 60 + 0.5)); }
 
   TestWorld w;
-  EngineIo io{w.world};
+  EngineIo& io = w.world.Install<EngineIo>();
   Transform* arm = nullptr;
   Animation* anim = nullptr;
 };
@@ -127,7 +127,7 @@ TEST(AnimSamplerTest, WrapModes) {
 
 TEST(AnimatorTest, IntegerParametersDriveTransitions) {
   TestWorld w;
-  EngineIo io(w.world);
+  EngineIo& io = w.world.Install<EngineIo>();
   GameObject& go = CreateObject("Hero");
   go.SetActive(false);
   auto& a = go.AddComponent<Animator>();

@@ -60,7 +60,7 @@ class AudioTest : public ::testing::Test {
   fs::path dir;
   std::string previousDir;
   TestWorld w;
-  EngineIo io{w.world};
+  EngineIo& io = w.world.Install<EngineIo>();
   AudioClip* music = nullptr;
   AudioClip* click = nullptr;
   AudioSource* source = nullptr;

@@ -34,7 +34,7 @@ class GuiTest : public ::testing::Test {
   // GUI point (x, y) in touch space.
   Vec2 At(float x, float y) { return Screen::FromGui({x, y}); }
   TestWorld w;
-  EngineIo io{w.world};
+  EngineIo& io = w.world.Install<EngineIo>();
   Panel* panel = nullptr;
 };
 

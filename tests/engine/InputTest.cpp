@@ -2,14 +2,22 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputState.h"
+#include "engine/io/EngineIo.h"
 #include "platform/Errors.h"
 #include "platform/Input.h"
 
 namespace rw {
 namespace {
 
+// Input and the rest read the current world's state, so each case has a world of its own.
+struct InputWorld {
+  World world;
+  InputState& in = world.Install<EngineIo>().Input();
+};
+
 TEST(InputTest, TouchPhasesFollowTheEventsAndRestInBetween) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedTouch(7, TouchPhase::Began, {10, 20});
   in.FeedTouch(3, TouchPhase::Began, {500, 400});
   in.Sample();
@@ -38,7 +46,8 @@ TEST(InputTest, TouchPhasesFollowTheEventsAndRestInBetween) {
 }
 
 TEST(InputTest, FedEventsWaitForTheNextSample) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedTouch(0, TouchPhase::Began, {1, 1});
   in.FeedKey("Space", true);
   EXPECT_EQ(Input::TouchCount(), 0);
@@ -49,7 +58,8 @@ TEST(InputTest, FedEventsWaitForTheNextSample) {
 }
 
 TEST(InputTest, TapBeginsThenEndsWhereItBegan) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   int id = in.Tap({300, 200});
   in.Sample();
   ASSERT_EQ(Input::TouchCount(), 1);
@@ -63,7 +73,8 @@ TEST(InputTest, TapBeginsThenEndsWhereItBegan) {
 }
 
 TEST(InputTest, ATouchThatBeginsAndEndsBetweenTwoSamplesKeepsBothEdges) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedTouch(4, TouchPhase::Began, {10, 10});
   in.FeedTouch(4, TouchPhase::Moved, {12, 10});
   in.FeedTouch(4, TouchPhase::Ended, {14, 10});
@@ -85,7 +96,8 @@ TEST(InputTest, ATouchThatBeginsAndEndsBetweenTwoSamplesKeepsBothEdges) {
 }
 
 TEST(InputTest, AMouseClickBetweenTwoSamplesIsOnePointerThatBeginsAndEnds) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedMouseMove({30, 40});
   in.FeedMouseButton(0, true);
   in.FeedMouseButton(0, false);
@@ -100,7 +112,8 @@ TEST(InputTest, AMouseClickBetweenTwoSamplesIsOnePointerThatBeginsAndEnds) {
 }
 
 TEST(InputTest, KeyPressIsDownOneFrameThenUp) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.PressKey("Right");
   in.Sample();
   EXPECT_TRUE(Input::GetKeyDown("Right"));
@@ -115,7 +128,8 @@ TEST(InputTest, KeyPressIsDownOneFrameThenUp) {
 }
 
 TEST(InputTest, NamedButtonsAndAxesComeFromTheirKeysOrAreFed) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedKey("Space", true);
   in.FeedKey("Right", true);
   in.Sample();
@@ -147,7 +161,8 @@ TEST(InputTest, NamedButtonsAndAxesComeFromTheirKeysOrAreFed) {
 }
 
 TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedMouseMove({100, 100});
   in.Sample();
   in.FeedMouseMove({130, 80});
@@ -163,7 +178,8 @@ TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
 }
 
 TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.FeedMouseMove({100, 100});
   in.Sample();
   in.FeedMouseMove({150, 100});
@@ -181,7 +197,8 @@ TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
 }
 
 TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {
-  InputState in;
+  InputWorld world;
+  InputState& in = world.in;
   in.SetScreenSize(1280, 720);
   EXPECT_EQ(Screen::Width(), 1280);
   EXPECT_EQ(Screen::ToGui({100, 100}), Vec2(100, 620));

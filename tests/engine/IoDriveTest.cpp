@@ -25,7 +25,7 @@ class IoDriveTest : public ::testing::Test {
     return driver.Run("load ../fixtures/io/ui.json\nframes 1\n" + script);
   }
   test::TestWorld tw;
-  EngineIo io{tw.world};
+  EngineIo& io = tw.world.Install<EngineIo>();
   std::ostringstream out;
 };
 

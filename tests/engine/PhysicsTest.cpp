@@ -59,7 +59,7 @@ class PhysicsTest : public ::testing::Test {
  protected:
   Types types_;
   World world;
-  PhysicsSystem physics{world};
+  PhysicsSystem& physics = world.Install<PhysicsSystem>();
 
   GameObject& Box(const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
     GameObject& go = world.CreateObject(name);
@@ -213,7 +213,7 @@ TEST_F(PhysicsTest, FixedStepRunsBeforeEachSubStepWithTheFixedStepAsDelta) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "frame " << c.frame << " scale " << c.scale << " step " << c.fixedStep);
     World w;
-    PhysicsSystem ps(w);
+    PhysicsSystem& ps = w.Install<PhysicsSystem>();
     ps.SetFixedStep(c.fixedStep, c.maxSubSteps);
     auto& probe = w.CreateObject("Probe").AddComponent<FixedMover>();
     probe.physics = &ps;

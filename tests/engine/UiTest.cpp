@@ -55,7 +55,7 @@ class UiTest : public ::testing::Test {
   UiCall Call(std::string op, Value arg = Absent{}) { return UiCall{probe->Owner(), "UiProbe", std::move(op), UiArg(arg)}; }
 
   TestWorld w;
-  EngineIo io{w.world};
+  EngineIo& io = w.world.Install<EngineIo>();
   GameObject* canvasObject = nullptr;
   Canvas* canvas = nullptr;
   UiProbe* probe = nullptr;

@@ -13,7 +13,7 @@ namespace {
 
 TEST(HorseSelectionTest, ArrowKeysStepAndClickTwice) {
   test::ScreenFixture f;
-  EngineIo io(f.tw.world);
+  EngineIo& io = f.tw.world.Install<EngineIo>();
   HorseSelection& carousel = f.Screen<HorseSelection>("Carousel");
   carousel.buttonSound = f.click;
   for (int i = 0; i < 3; ++i) carousel.GOList.push_back(&f.Object("Model" + std::to_string(i)));

@@ -96,8 +96,8 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   RegisterDriveFixtures(Registry::Get());
 
   World world(WorldOptions{o.assetsDir, o.dt, headless, !headless});
-  // Destroyed in reverse: physics and navigation go before input and UI, all before the world.
-  EngineIo io(world);
+  // The world owns its systems and destroys them, physics first, before its scene.
+  world.Install<EngineIo>();
   PhysicsRuntime physics(world);
   std::string catalogProblems = world.Catalog().Load(o.assetsDir);
   if (!catalogProblems.empty()) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
 #include "platform/GameObject.h"
 
 namespace rw {
 
 namespace {
-AudioSystem* gCurrent = nullptr;
 std::uint64_t gNextVoice = 1;
 long long gEpoch = 0;
 std::vector<AudioSource*>& Sources() {
@@ -16,18 +16,16 @@ std::vector<AudioSource*>& Sources() {
 }
 }  // namespace
 
-AudioSystem::AudioSystem() : previous_(gCurrent) {
-  gCurrent = this;
-  ++gEpoch;
-}
+AudioSystem::AudioSystem() { ++gEpoch; }
 
 long long AudioSystem::Epoch() { return gEpoch; }
 
-AudioSystem::~AudioSystem() {
-  if (gCurrent == this) gCurrent = previous_;
-}
+AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::Current() { return gCurrent; }
+AudioSystem* AudioSystem::Current() {
+  World* w = World::CurrentOrNull();
+  return w ? w->Find<AudioSystem>() : nullptr;
+}
 
 std::uint64_t AudioSystem::NextVoiceId() { return gNextVoice++; }
 

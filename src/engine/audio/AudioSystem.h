@@ -10,8 +10,8 @@ namespace rw {
 
 class AudioSystem {
  public:
-  // Becomes the current system (PlayClipAtPoint adds its voices here); the one before returns
-  // when this one is destroyed.
+  // Part of a world's EngineIo, which provides it to the world (PlayClipAtPoint adds its
+  // voices to the current world's).
   AudioSystem();
   ~AudioSystem();
   AudioSystem(const AudioSystem&) = delete;
@@ -55,7 +55,6 @@ class AudioSystem {
     float volume;
   };
   std::vector<FreeVoice> free_;
-  AudioSystem* previous_ = nullptr;
 };
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <unordered_map>
@@ -79,6 +80,7 @@ World::World(WorldOptions options) : options_(std::move(options)), scheduler_(*t
 }
 
 World::~World() {
+  DestroySystems();
   TearDownScene();
   // Survivors go too: the run is over.
   for (auto& go : objects_) MarkDestroying(*go);
@@ -464,7 +466,8 @@ void World::Sweep() {
   for (auto& go : objects_)
     for (auto& c : go->components_)
       if (c->destroying_)
-        for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+        for (auto* list : {&systems_, &parked_})
+          for (EngineSystem* s : *list) s->OnComponentRemoved(*c);
   for (auto& go : objects_) {
     if (go->destroying_) continue;
     auto& cs = go->components_;
@@ -619,6 +622,7 @@ void World::Frame(double unscaledDelta) {
   time_.delta = step * scale;
   time_.now += time_.delta;
   time_.realNow += step;
+  if (!stepSystems) parked_.swap(systems_);  // removals still reach them (Sweep)
 
   ApplyPendingLoad();                                               // 1
   for (EngineSystem* s : systems_) s->SampleInput();                // 2
@@ -636,6 +640,7 @@ void World::Frame(double unscaledDelta) {
   for (EngineSystem* s : systems_) s->Render();                     // 11
   Sweep();                                                          // 12
   for (EngineSystem* s : systems_) s->EndFrame();
+  if (!parked_.empty()) parked_.swap(systems_);
   if (quitRequested_) RunQuit();
 }
 
@@ -796,10 +801,42 @@ bool World::SwitchTo(std::unique_ptr<SceneDoc> doc) {
 
 // ---- Systems ---------------------------------------------------------------------------
 
-void World::AddSystem(EngineSystem* s) {
-  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+int detail::NextSystemSlot() {
+  static std::atomic<int> next{0};
+  return next++;
 }
 
-void World::RemoveSystem(EngineSystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::InsertSystem(EngineSystem* s, int order) {
+  if (std::find(systems_.begin(), systems_.end(), s) != systems_.end()) return;
+  auto at = std::upper_bound(systemOrders_.begin(), systemOrders_.end(), order) - systemOrders_.begin();
+  systems_.insert(systems_.begin() + at, s);
+  systemOrders_.insert(systemOrders_.begin() + at, order);
+}
+
+void World::Adopt(std::unique_ptr<EngineSystem> s, int order) {
+  InsertSystem(s.get(), order);
+  owned_.push_back(std::move(s));
+}
+
+void World::AddSystem(EngineSystem* s) { InsertSystem(s, system_order::Added); }
+
+void World::RemoveSystem(EngineSystem* s) {
+  auto it = std::find(systems_.begin(), systems_.end(), s);
+  if (it == systems_.end()) return;
+  systemOrders_.erase(systemOrders_.begin() + (it - systems_.begin()));
+  systems_.erase(it);
+}
+
+void World::DestroySystems() {
+  // In reverse frame order, and nothing finds them while they go.
+  auto rank = [this](const std::unique_ptr<EngineSystem>& s) {
+    return std::find(systems_.begin(), systems_.end(), s.get()) - systems_.begin();
+  };
+  std::stable_sort(owned_.begin(), owned_.end(), [&](auto& a, auto& b) { return rank(a) < rank(b); });
+  std::fill(slots_.begin(), slots_.end(), nullptr);
+  systems_.clear();
+  systemOrders_.clear();
+  while (!owned_.empty()) owned_.pop_back();
+}
 
 }  // namespace rw

@@ -40,6 +40,24 @@ class EngineSystem {
   virtual void OnComponentRemoved(Component& c) {}  // a component is about to be deleted
 };
 
+// The frame order of the engine's systems: at each step they take part in they run in this
+// order, and they are destroyed in the reverse order, before the scene goes.
+namespace system_order {
+constexpr int Io = 10;          // input, user interface, GUI, animation, audio, render data
+constexpr int Navigation = 20;  // agents move first, so that colliders follow them in the frame
+constexpr int Physics = 30;
+constexpr int Added = 100;      // systems added from outside (AddSystem), in the order added
+}  // namespace system_order
+
+namespace detail {
+int NextSystemSlot();
+template <class S>
+std::size_t SystemSlot() {
+  static const int slot = NextSystemSlot();
+  return static_cast<std::size_t>(slot);
+}
+}  // namespace detail
+
 struct WorldOptions {
   std::string assetsDir;     // holds build.json, scenes/, templates/
   double fixedDelta = 1.0 / 60.0;
@@ -161,10 +179,36 @@ class World {
   std::function<void(const std::string&)> onSceneLoaded;
 
   // ---- Systems ---------------------------------------------------------------------------
-  // Not owned; kept in the order added.
+  // The world's own system of class S, made once (S's kOrder gives its place in the frame);
+  // later calls return the same one.
+  template <class S, class... A>
+  S& Install(A&&... args) {
+    if (S* s = Find<S>()) return *s;
+    std::unique_ptr<S> owned(new S(*this, std::forward<A>(args)...));
+    S& ref = *owned;
+    Provide<S>(&ref);
+    Adopt(std::move(owned), S::kOrder);
+    return ref;
+  }
+  // The installed system, or a part of one that it provides, by class; nullptr when none.
+  template <class S>
+  S* Find() const {
+    const std::size_t slot = detail::SystemSlot<S>();
+    return slot < slots_.size() ? static_cast<S*>(slots_[slot]) : nullptr;
+  }
+  // For an installed system's constructor: makes one of its parts findable by class.
+  template <class S>
+  void Provide(S* part) {
+    const std::size_t slot = detail::SystemSlot<S>();
+    if (slot >= slots_.size()) slots_.resize(slot + 1, nullptr);
+    slots_[slot] = part;
+  }
+  // Systems owned elsewhere (a front end's), stepped after the world's own; not owned.
   void AddSystem(EngineSystem* s);
   void RemoveSystem(EngineSystem* s);
   const std::vector<EngineSystem*>& Systems() const { return systems_; }
+  // Off: frames run no system at all (benchmarks time the world's own work with it).
+  bool stepSystems = true;
 
   // Which routine is running now (guards destruction of a running coroutine).
   Scheduler::RoutineEntry* runningRoutine = nullptr;
@@ -192,6 +236,9 @@ class World {
   void MarkDestroying(GameObject& go);
   void Compact();
   void ApplyPendingLoad();
+  void Adopt(std::unique_ptr<EngineSystem> s, int order);
+  void InsertSystem(EngineSystem* s, int order);
+  void DestroySystems();
   bool SwitchTo(std::unique_ptr<SceneDoc> doc);
   void TearDownScene();
 
@@ -205,7 +252,11 @@ class World {
   std::vector<Behaviour*> startPending_, fixedList_, frameList_, lateList_, guiList_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
-  std::vector<EngineSystem*> systems_;
+  std::vector<EngineSystem*> systems_;  // in frame order
+  std::vector<EngineSystem*> parked_;   // while a frame runs without systems
+  std::vector<int> systemOrders_;       // beside systems_
+  std::vector<std::unique_ptr<EngineSystem>> owned_;
+  std::vector<void*> slots_;  // by detail::SystemSlot
   std::vector<std::unique_ptr<KindList>> kinds_;
   std::unordered_map<KindTest, KindList*> kindByTest_;
   // The kinds each registered type belongs to (a registered type is its exact class).

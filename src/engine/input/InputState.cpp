@@ -4,11 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/core/World.h"
+
 namespace rw {
 
 namespace {
-
-InputState* gCurrent = nullptr;
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -50,21 +50,16 @@ bool Ends(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canc
 
 }  // namespace
 
-InputState::InputState() : previous_(gCurrent) { gCurrent = this; }
+InputState::InputState() = default;
 
-InputState::~InputState() {
-  if (gCurrent == this) gCurrent = previous_;
-}
+InputState::~InputState() = default;
 
 InputState& InputState::Current() {
-  if (gCurrent) return *gCurrent;
-  static InputState* idle = [] {
-    // Built once and never made current, so it stays idle.
-    auto* s = new InputState;
-    gCurrent = s->previous_;
-    return s;
-  }();
-  return *idle;
+  if (World* w = World::CurrentOrNull())
+    if (InputState* s = w->Find<InputState>()) return *s;
+  // Read when no world takes input: it is never fed, so nothing is ever held.
+  static InputState idle;
+  return idle;
 }
 
 // ---- Feeding -------------------------------------------------------------------------------

@@ -14,13 +14,13 @@ namespace rw {
 
 class InputState {
  public:
-  // Becomes the state that Input, Screen, Cursor and Device read; the one before returns when
-  // this one is destroyed.
+  // Part of a world's EngineIo, which provides it to the world: the current world's is the
+  // state that Input, Screen, Cursor and Device read.
   InputState();
   ~InputState();
   InputState(const InputState&) = delete;
   InputState& operator=(const InputState&) = delete;
-  // The current state, or an idle one (no touches, 1280 x 720) when none exists.
+  // The current world's state, or an idle one (no touches, 1280 x 720) when it has none.
   static InputState& Current();
 
   // ---- Feeding ---------------------------------------------------------------------------
@@ -129,7 +129,6 @@ class InputState {
   int height_ = 720;
   bool mobile_ = false;
   bool mouseSeen_ = false;
-  InputState* previous_ = nullptr;
 };
 
 }  // namespace rw

@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/World.h"
 #include "platform/Objects.h"
 #include "platform/Render.h"
 
 namespace rw {
 
 namespace {
-PointerPicker::Pick& Slot() {
-  static PointerPicker::Pick pick;
-  return pick;
-}
-
 // Distance along the ray to the box, or a negative number when it misses.
 float RayBox(const ScreenRay& ray, const Bounds& b) {
   float tMin = 0, tMax = std::numeric_limits<float>::max();
@@ -34,10 +30,9 @@ float RayBox(const ScreenRay& ray, const Bounds& b) {
 }
 }  // namespace
 
-void PointerPicker::Set(Pick pick) { Slot() = std::move(pick); }
-
 GameObject* PointerPicker::At(Vec2 touchPoint) {
-  if (Slot()) return Slot()(touchPoint);
+  World* w = World::CurrentOrNull();
+  if (const Service* s = w ? w->Find<Service>() : nullptr; s && s->pick) return s->pick(touchPoint);
   return ByRendererBounds(touchPoint);
 }
 

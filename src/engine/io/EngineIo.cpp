@@ -7,24 +7,23 @@
 namespace rw {
 
 namespace {
-EngineIo* gCurrent = nullptr;
-
 // Animations and animators sample in one pass, in creation order.
 bool Animates(const Component& c) { return dynamic_cast<const Animation*>(&c) || dynamic_cast<const Animator*>(&c); }
 }
 
-EngineIo::EngineIo(World& world) : world_(world), previous_(gCurrent) {
+EngineIo::EngineIo(World& world) : world_(world) {
   if (!world.Options().assetsDir.empty()) AssetFiles::SetDir(world.Options().assetsDir);
-  world_.AddSystem(this);
-  gCurrent = this;
+  world.Provide<InputState>(&input_);
+  world.Provide<GuiSystem>(&gui_);
+  world.Provide<AudioSystem>(&audio_);
 }
 
-EngineIo::~EngineIo() {
-  world_.RemoveSystem(this);
-  if (gCurrent == this) gCurrent = previous_;
-}
+EngineIo::~EngineIo() = default;
 
-EngineIo* EngineIo::Current() { return gCurrent; }
+EngineIo* EngineIo::Current() {
+  World* w = World::CurrentOrNull();
+  return w ? w->Find<EngineIo>() : nullptr;
+}
 
 void EngineIo::OnSceneLoaded() {
   ui_.Reset();

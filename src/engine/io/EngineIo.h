@@ -1,8 +1,8 @@
 #pragma once
 // The engine's input, user interface, GUI, animation, audio and render-data systems for one
-// world. Create one right after the world and keep it as long as the world runs frames:
+// world, which owns it:
 //   World world(options);
-//   EngineIo io(world);   // adds itself to the world's systems; removes itself when destroyed
+//   EngineIo& io = world.Install<EngineIo>();
 // The front end feeds io.Input() before each frame and, after it, draws io.Frame() and plays
 // io.Audio().Voices().
 #include "engine/audio/AudioSystem.h"
@@ -17,11 +17,11 @@ namespace rw {
 
 class EngineIo final : public EngineSystem {
  public:
-  explicit EngineIo(World& world);
+  static constexpr int kOrder = system_order::Io;
   ~EngineIo() override;
   EngineIo(const EngineIo&) = delete;
   EngineIo& operator=(const EngineIo&) = delete;
-  // The newest live one, or nullptr (the drive language's commands use it).
+  // The current world's, or nullptr.
   static EngineIo* Current();
 
   InputState& Input() { return input_; }
@@ -41,6 +41,8 @@ class EngineIo final : public EngineSystem {
   void Render() override;
 
  private:
+  friend class World;
+  explicit EngineIo(World& world);
   World& world_;
   InputState input_;
   GuiSystem gui_;
@@ -48,7 +50,6 @@ class EngineIo final : public EngineSystem {
   UiPointer ui_;
   TapRouter taps_;
   RenderFrame frame_;
-  EngineIo* previous_ = nullptr;
 };
 
 }  // namespace rw

@@ -15,8 +15,6 @@ namespace rw {
 
 namespace {
 
-NavigationSystem* gCurrent = nullptr;
-
 constexpr int kMaxPath = 512;
 constexpr float kPlaceExtents[3] = {2, 4, 2};  // how far from the mesh a point may be taken
 constexpr float kArrived = 0.05f;
@@ -266,33 +264,18 @@ struct NavigationSystem::Impl {
 // ---- Lifetime ----------------------------------------------------------------------------
 
 NavigationSystem::NavigationSystem(World& world) : impl_(std::make_unique<Impl>(world)) {
-  previous_ = gCurrent;
-  gCurrent = this;
-  world.AddSystem(this);
   for (NavMeshAgent* a : world.Live<NavMeshAgent>())
     if (a->IsActiveAndEnabled()) AddAgent(*a);
 }
 
 NavigationSystem::~NavigationSystem() {
-  impl_->world.RemoveSystem(this);
   for (auto& s : impl_->agents) s->agent->state_ = nullptr;
   impl_.reset();
-  if (gCurrent == this) {
-    gCurrent = previous_;
-  } else {
-    for (NavigationSystem* p = gCurrent; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
 }
 
 NavigationSystem* NavigationSystem::Current() {
   World* w = World::CurrentOrNull();
-  for (NavigationSystem* p = gCurrent; p; p = p->previous_)
-    if (&p->impl_->world == w) return p;
-  return nullptr;
+  return w ? w->Find<NavigationSystem>() : nullptr;
 }
 
 void NavigationSystem::OnSceneLoaded() { impl_->stale = true; }

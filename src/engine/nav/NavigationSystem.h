@@ -2,7 +2,7 @@
 // Navigation for one engine world: bakes the mesh from the static colliders at the first
 // physics step after a scene load (when the scene has a surface or agents), then moves the
 // crowd's agents with scaled time at frame step 4 and writes their positions to their objects.
-// Create it after the World and destroy it before; the newest alive one is current.
+// The world owns it: world.Install<NavigationSystem>().
 #include <memory>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace rw {
 
 class NavigationSystem final : public EngineSystem {
  public:
-  explicit NavigationSystem(World& world);
+  static constexpr int kOrder = system_order::Navigation;
   ~NavigationSystem() override;
   NavigationSystem(const NavigationSystem&) = delete;
   NavigationSystem& operator=(const NavigationSystem&) = delete;
@@ -60,8 +60,9 @@ class NavigationSystem final : public EngineSystem {
   struct Impl;
 
  private:
+  friend class World;
+  explicit NavigationSystem(World& world);
   std::unique_ptr<Impl> impl_;
-  NavigationSystem* previous_ = nullptr;
 };
 
 }  // namespace rw

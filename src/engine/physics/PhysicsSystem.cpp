@@ -13,7 +13,6 @@ namespace rw {
 
 namespace {
 
-PhysicsSystem* gCurrent = nullptr;
 std::array<std::uint32_t, 32> gIgnoredLayers{};
 Vec3 gDefaultGravity{0, -9.81f, 0};
 
@@ -113,14 +112,12 @@ PhysicsSystem::Impl::~Impl() {
 }
 
 PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world, *this)) {
-  previous_ = gCurrent;
-  gCurrent = this;
-  world.AddSystem(this);
   // Taps land on colliders from now on.
-  PointerPicker::Set([](Vec2 p) -> GameObject* {
+  picker_.pick = [](Vec2 p) -> GameObject* {
     Collider* c = Physics::PickFromScreen(p);
     return c ? &c->Owner() : nullptr;
-  });
+  };
+  world.Provide<PointerPicker::Service>(&picker_);
   // Whatever is live already joins now.
   for (Component* c : world.OfKind(&IsBodyOrCollider, World::Among::Live)) {
     if (!c->IsActiveAndEnabled()) continue;
@@ -129,26 +126,11 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world,
   }
 }
 
-PhysicsSystem::~PhysicsSystem() {
-  impl_->world.RemoveSystem(this);
-  impl_.reset();
-  if (gCurrent == this) {
-    gCurrent = previous_;
-    if (!gCurrent) PointerPicker::Set({});
-  } else {
-    for (PhysicsSystem* p = gCurrent; p; p = p->previous_)
-      if (p->previous_ == this) {
-        p->previous_ = previous_;
-        break;
-      }
-  }
-}
+PhysicsSystem::~PhysicsSystem() { impl_.reset(); }
 
 PhysicsSystem* PhysicsSystem::Current() {
   World* w = World::CurrentOrNull();
-  for (PhysicsSystem* p = gCurrent; p; p = p->previous_)
-    if (&p->impl_->world == w) return p;
-  return nullptr;
+  return w ? w->Find<PhysicsSystem>() : nullptr;
 }
 
 void PhysicsSystem::SetFixedStep(double seconds, int maxSubSteps) { impl_->world.SetFixedStep(seconds, maxSubSteps); }

@@ -1,14 +1,15 @@
 #pragma once
 // The physics world of one engine world, on Bullet. It steps at frame step 4 in fixed steps
 // of scaled time (none while the time scale is 0), gathers trigger and contact changes into a
-// buffer during the step and delivers them after it. Create it after the World and destroy it
-// before (declare it after the World in the same scope); the newest alive one is current.
+// buffer during the step and delivers them after it. The world owns it:
+// world.Install<PhysicsSystem>().
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/PointerPicker.h"
 #include "platform/Physics.h"
 
 namespace rw {
@@ -22,7 +23,7 @@ struct DebugLine {
 
 class PhysicsSystem final : public EngineSystem {
  public:
-  explicit PhysicsSystem(World& world);
+  static constexpr int kOrder = system_order::Physics;
   ~PhysicsSystem() override;
   PhysicsSystem(const PhysicsSystem&) = delete;
   PhysicsSystem& operator=(const PhysicsSystem&) = delete;
@@ -87,8 +88,10 @@ class PhysicsSystem final : public EngineSystem {
   struct Impl;
 
  private:
+  friend class World;
+  explicit PhysicsSystem(World& world);
   std::unique_ptr<Impl> impl_;
-  PhysicsSystem* previous_ = nullptr;
+  PointerPicker::Service picker_;
 };
 
 }  // namespace rw

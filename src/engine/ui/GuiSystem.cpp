@@ -1,20 +1,21 @@
 #include "engine/ui/GuiSystem.h"
 
+#include "engine/core/World.h"
+
 namespace rw {
 
 namespace {
-GuiSystem* gCurrent = nullptr;
-
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 }  // namespace
 
-GuiSystem::GuiSystem() : previous_(gCurrent) { gCurrent = this; }
+GuiSystem::GuiSystem() = default;
 
-GuiSystem::~GuiSystem() {
-  if (gCurrent == this) gCurrent = previous_;
+GuiSystem::~GuiSystem() = default;
+
+GuiSystem* GuiSystem::Current() {
+  World* w = World::CurrentOrNull();
+  return w ? w->Find<GuiSystem>() : nullptr;
 }
-
-GuiSystem* GuiSystem::Current() { return gCurrent; }
 
 void GuiSystem::QueueClick(Vec2 guiPoint) {
   queued_ = true;

@@ -31,7 +31,7 @@ struct GuiDraw {
 
 class GuiSystem {
  public:
-  // Becomes the system that Gui calls draw into; the one before returns when this one dies.
+  // Part of a world's EngineIo, which provides it: Gui calls draw into the current world's.
   GuiSystem();
   ~GuiSystem();
   GuiSystem(const GuiSystem&) = delete;
@@ -71,7 +71,6 @@ class GuiSystem {
   bool consumed_ = false;
   bool queued_ = false;
   Vec2 queuedAt_{0, 0};
-  GuiSystem* previous_ = nullptr;
 };
 
 }  // namespace rw

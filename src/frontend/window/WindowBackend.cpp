@@ -61,12 +61,7 @@ WindowBackend::WindowBackend(const AppOptions& options) : options_(options) {
   sinkAdded_ = true;
 }
 
-WindowBackend::~WindowBackend() {
-  // Without Close the world may be gone already, and the engine systems we made with it must
-  // not reach back into it; the process is ending anyway.
-  (void)ownIo_.release();
-  Close();
-}
+WindowBackend::~WindowBackend() { Close(); }
 
 bool WindowBackend::Open(World& world, std::string& error) {
   world_ = &world;
@@ -149,7 +144,7 @@ bool WindowBackend::Open(World& world, std::string& error) {
     }
   }
 
-  if (!EngineIo::Current()) ownIo_ = std::make_unique<EngineIo>(world);
+  io_ = &world.Install<EngineIo>();
   UpdateDrawableSize();
   lastTick_ = presentTick_ = SDL_GetPerformanceCounter();
   return true;
@@ -167,10 +162,7 @@ void WindowBackend::UpdateDrawableSize() {
   Input().SetScreenSize(drawableWidth_, drawableHeight_);
 }
 
-InputState& WindowBackend::Input() {
-  EngineIo* io = EngineIo::Current();
-  return io ? io->Input() : InputState::Current();
-}
+InputState& WindowBackend::Input() { return io_ ? io_->Input() : InputState::Current(); }
 
 double WindowBackend::NextDelta() {
   if (offscreen_) return options_.dt;
@@ -278,7 +270,7 @@ void WindowBackend::ShowPausedFrame() {
 }
 
 void WindowBackend::DrawFrame() {
-  EngineIo* io = EngineIo::Current();
+  EngineIo* io = io_;
   if (!io || !target_->Resize(drawableWidth_, drawableHeight_)) return;
   // The front end's keys are read from the engine's input, so that a drive script can press
   // them as a player would.
@@ -312,7 +304,7 @@ void WindowBackend::Present() {
   if (!window_) return;
   DrawFrame();
   if (audio_)
-    if (EngineIo* io = EngineIo::Current()) audio_->Sync(io->Audio().Voices());
+    if (io_) audio_->Sync(io_->Audio().Voices());
   std::uint64_t now = SDL_GetPerformanceCounter();
   double ms = Seconds(now - presentTick_) * 1000;
   presentTick_ = now;
@@ -346,7 +338,7 @@ bool WindowBackend::Screenshot(const std::string& png, std::string& error) {
 }
 
 void WindowBackend::Close() {
-  ownIo_.reset();
+  io_ = nullptr;  // the world's; it goes with the world
   world_ = nullptr;
   if (audio_) {
     audio_->Close();

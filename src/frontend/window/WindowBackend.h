@@ -90,7 +90,7 @@ class WindowBackend final : public Backend {
   std::unique_ptr<OverlayPainter> overlay_;
   std::unique_ptr<DebugView> debug_;
   std::unique_ptr<AudioDevice> audio_;
-  std::unique_ptr<EngineIo> ownIo_;  // only when the run made none
+  EngineIo* io_ = nullptr;  // the world's, installed when the run made none
   InputMapper mapper_;
 
   FrameStats stats_;
