@@ -26,6 +26,7 @@ void RegisterSpaceKit(Registry& r) {
 void RegisterKitTypes(Registry& r) {
   RegisterPlayerKit(r);
   RegisterShootingKit(r);
+  RegisterJoystickKit(r);
   RegisterSpaceKit(r);
   RegisterNpcTypes(r);
 }

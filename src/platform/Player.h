@@ -138,4 +138,20 @@ class CameraRig : public Behaviour {
   void OnLateStep() override;
 };
 
+// The desktop and pad side of play on the player: holds the pointer while playing, keeps
+// automatic guns firing while "Fire1" is held, and maps reload, weapon choice, zoom steps, run
+// and the menu input. Touch play needs none of it.
+class PlayerControls : public Behaviour {
+ public:
+  bool lockCursor = true;  // hold the pointer while playing
+  // Slots chosen by the keys 1 to 4.
+  List<int> numberSlots{6, 5, 7, 3};
+  // Shown while the pointer is free: the on-screen controls, which a held pointer cannot reach.
+  List<Ref<GameObject>> touchUi;
+  bool playing = false;
+
+  void OnFrame() override;
+  void OnDisable() override;
+};
+
 }  // namespace rw

@@ -9,11 +9,13 @@ namespace rw {
 void RegisterProgressTypes(Registry& r);
 void RegisterScreenTypes(Registry& r);
 void RegisterMissionTypes(Registry& r);
+void RegisterPlayerControlTypes(Registry& r);
 
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
   RegisterScreenTypes(r);
   RegisterMissionTypes(r);
+  RegisterPlayerControlTypes(r);
 }
 
 void RegisterAllTypes() {

@@ -47,7 +47,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
       // axes follow it.
       mouse_ = relative_ ? mouse_ + Vec2(e.motion.xrel, -e.motion.yrel) * scale_ : ToTouchSpace(e.motion.x, e.motion.y);
       input.FeedMouseMove(mouse_);
-      if (mouseHeld_) input.FeedTouch(kMouseFinger, TouchPhase::Moved, mouse_);
+      if (mouseTouch_) input.FeedTouch(kMouseFinger, TouchPhase::Moved, mouse_);
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -68,7 +68,14 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
       // pointer, and every button and tap under it would fire twice; "Fire1" follows it.
       if (down != mouseHeld_) {
         mouseHeld_ = down;
-        input.FeedTouch(kMouseFinger, down ? TouchPhase::Began : TouchPhase::Ended, mouse_);
+        // A held pointer has no place on the screen: it fires, it does not touch.
+        if (down && !relative_) {
+          mouseTouch_ = true;
+          input.FeedTouch(kMouseFinger, TouchPhase::Began, mouse_);
+        } else if (!down && mouseTouch_) {
+          mouseTouch_ = false;
+          input.FeedTouch(kMouseFinger, TouchPhase::Ended, mouse_);
+        }
         input.FeedButton("Fire1", down);
       }
       return Action::None;
@@ -105,8 +112,9 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
 void InputMapper::ReleaseAll(InputState& input) {
   if (mouseHeld_) {
     input.FeedButton("Fire1", false);
-    input.FeedTouch(kMouseFinger, TouchPhase::Canceled, mouse_);
+    if (mouseTouch_) input.FeedTouch(kMouseFinger, TouchPhase::Canceled, mouse_);
     mouseHeld_ = false;
+    mouseTouch_ = false;
   }
   for (const std::string& k : heldKeys_) input.FeedKey(k, false);
   heldKeys_.clear();

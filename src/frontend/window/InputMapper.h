@@ -40,6 +40,7 @@ class InputMapper {
   float scale_ = 1;
   int height_ = 720;
   bool mouseHeld_ = false;
+  bool mouseTouch_ = false;  // the held left button is also a finger on the screen
   bool relative_ = false;
   Vec2 mouse_{0, 0};  // last fed position, touch space
   std::map<SDL_FingerID, int> fingers_;

@@ -57,6 +57,11 @@ void RegisterPlayerKit(Registry& r) {
       .Field("swaySpeed", &WeaponPivot::swaySpeed)
       .Private("kickBack", &WeaponPivot::kickBack)
       .Op("ToggleFreeAimZoom", &WeaponPivot::ToggleFreeAimZoom);
+  r.Add<PlayerControls>("PlayerControls")
+      .Field("lockCursor", &PlayerControls::lockCursor)
+      .Field("numberSlots", &PlayerControls::numberSlots)
+      .Field("touchUi", &PlayerControls::touchUi)
+      .Private("playing", &PlayerControls::playing);
   r.Add<CameraRig>("CameraRig")
       .Field("player", &CameraRig::player)
       .Field("bobAmount", &CameraRig::bobAmount)

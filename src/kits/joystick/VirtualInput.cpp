@@ -1,0 +1,236 @@
+#include "platform/VirtualInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+
+namespace rw {
+
+namespace {
+std::vector<TouchStick*>& Sticks() {
+  static std::vector<TouchStick*> v;
+  return v;
+}
+std::vector<TouchLook*>& Looks() {
+  static std::vector<TouchLook*> v;
+  return v;
+}
+std::vector<TouchButton*>& Buttons() {
+  static std::vector<TouchButton*> v;
+  return v;
+}
+template <class T>
+void Enlist(std::vector<T*>& list, T* c) {
+  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+template <class T>
+void Dismiss(std::vector<T*>& list, T* c) {
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+}
+}  // namespace
+
+float VirtualInput::Axis(std::string_view name) {
+  for (TouchStick* s : Sticks()) {
+    s->OnFrame();
+    if (s->horizontalAxis == name && s->value.x != 0) return s->value.x;
+    if (s->verticalAxis == name && s->value.y != 0) return s->value.y;
+  }
+  for (TouchLook* l : Looks()) {
+    l->OnFrame();
+    if (l->horizontalAxis == name && l->value.x != 0) return l->value.x;
+    if (l->verticalAxis == name && l->value.y != 0) return l->value.y;
+  }
+  return Input::GetAxis(name);
+}
+
+bool VirtualInput::ButtonDown(std::string_view name) {
+  for (TouchButton* b : Buttons()) {
+    b->OnFrame();
+    if (b->buttonName == name && b->down) return true;
+  }
+  return Input::GetButtonDown(name);
+}
+
+bool VirtualInput::Button(std::string_view name) {
+  for (TouchButton* b : Buttons()) {
+    b->OnFrame();
+    if (b->buttonName == name && b->held) return true;
+  }
+  return Input::GetButton(name);
+}
+
+bool VirtualInput::ButtonUp(std::string_view name) {
+  for (TouchButton* b : Buttons()) {
+    b->OnFrame();
+    if (b->buttonName == name && b->up) return true;
+  }
+  return Input::GetButtonUp(name);
+}
+
+bool VirtualInput::IsRegistered(std::string_view name) {
+  for (TouchStick* s : Sticks())
+    if (s->horizontalAxis == name || s->verticalAxis == name) return true;
+  for (TouchLook* l : Looks())
+    if (l->horizontalAxis == name || l->verticalAxis == name) return true;
+  for (TouchButton* b : Buttons())
+    if (b->buttonName == name) return true;
+  return false;
+}
+
+bool VirtualInput::FingerClaimed(int fingerId) {
+  for (TouchStick* s : Sticks())
+    if (s->finger == fingerId) return true;
+  for (TouchLook* l : Looks())
+    if (l->finger == fingerId) return true;
+  for (TouchButton* b : Buttons())
+    if (b->finger == fingerId) return true;
+  return false;
+}
+
+// ---- TouchControl ------------------------------------------------------------------------
+
+Rect TouchControl::ScreenRect() const {
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+  Vec2 c{anchor.x * w + offset.x, anchor.y * h + offset.y};
+  return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+}
+
+void TouchControl::OnDisable() { finger = -1; }
+
+bool TouchControl::InsideAnother(Vec2 p) const {
+  auto inside = [&](const TouchControl* c) {
+    if (c == this) return false;
+    Rect r = c->ScreenRect();
+    return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height;
+  };
+  for (TouchStick* s : Sticks())
+    if (inside(s)) return true;
+  for (TouchButton* b : Buttons())
+    if (inside(b)) return true;
+  return false;
+}
+
+const Touch* TouchControl::Track() {
+  landedThisFrame_ = liftedThisFrame_ = false;
+  const Touch* owned = nullptr;
+  const Rect r = ScreenRect();
+  for (const Touch& t : Input::Touches()) {
+    if (finger == t.fingerId) {
+      owned = &t;
+      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+        finger = -1;
+        liftedThisFrame_ = true;
+      }
+      break;
+    }
+  }
+  if (owned || finger >= 0) return owned;
+  // A stopped clock (menu, dialogs) takes no new fingers.
+  if (Time::Scale() <= 0 && !drawWhilePaused) return nullptr;
+  for (const Touch& t : Input::Touches()) {
+    if (t.phase != TouchPhase::Began || VirtualInput::FingerClaimed(t.fingerId)) continue;
+    Vec2 p = Screen::ToGui(t.position);
+    if (yields_ && InsideAnother(p)) continue;
+    if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) {
+      finger = t.fingerId;
+      landedThisFrame_ = true;
+      return &t;
+    }
+  }
+  return nullptr;
+}
+
+void TouchControl::OnGui() {
+  if (Time::Scale() <= 0 && !drawWhilePaused) return;
+  Rect r = ScreenRect();
+  Color previous = Gui::Tint();
+  Gui::SetTint(finger >= 0 ? pressedTint : tint);
+  Gui::DrawTexture(r, background ? background : AssetLibrary::Find<Texture>("#1c2018"));
+  DrawKnob(r);
+  Gui::SetTint(previous);
+  if (!label.empty()) {
+    GuiStyle style = Gui::Skin().label;
+    style.alignment = TextAnchor::MiddleCenter;
+    style.fontSize = 18;
+    style.fontStyle = FontStyle::Bold;
+    style.normal.textColor = {0.95f, 0.95f, 0.9f, 0.9f};
+    Gui::Label(r, label, style);
+  }
+}
+
+// ---- TouchStick --------------------------------------------------------------------------
+
+void TouchStick::OnEnable() { Enlist(Sticks(), this); }
+void TouchStick::OnDisable() {
+  Dismiss(Sticks(), this);
+  TouchControl::OnDisable();
+  value = {0, 0};
+}
+
+void TouchStick::OnFrame() {
+  if (trackedFrame_ == Time::FrameCount()) return;
+  trackedFrame_ = Time::FrameCount();
+  const Touch* t = Track();
+  if (!t || liftedThisFrame_) {
+    value = {0, 0};
+    return;
+  }
+  Vec2 p = Screen::ToGui(t->position);
+  if (landedThisFrame_) origin = p;
+  Vec2 d = p - origin;
+  float len = glm::length(d);
+  if (len > radius && len > 0) d *= radius / len;
+  // GUI space grows downwards; up on the stick is forward.
+  value = radius > 0 ? Vec2{d.x / radius, -d.y / radius} : Vec2{0, 0};
+}
+
+void TouchStick::DrawKnob(Rect r) {
+  Vec2 c = finger >= 0 ? origin + Vec2{value.x, -value.y} * radius : Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  float s = size.x * 0.38f;
+  Gui::DrawTexture({c.x - s / 2, c.y - s / 2, s, s}, knob ? knob : AssetLibrary::Find<Texture>("#c8cbbf"));
+}
+
+// ---- TouchLook ---------------------------------------------------------------------------
+
+void TouchLook::OnEnable() {
+  yields_ = true;
+  Enlist(Looks(), this);
+}
+void TouchLook::OnDisable() {
+  Dismiss(Looks(), this);
+  TouchControl::OnDisable();
+  value = {0, 0};
+}
+
+void TouchLook::OnFrame() {
+  if (trackedFrame_ == Time::FrameCount()) return;
+  trackedFrame_ = Time::FrameCount();
+  const Touch* t = Track();
+  value = (t && !landedThisFrame_) ? t->deltaPosition * sensitivity : Vec2{0, 0};
+}
+
+// ---- TouchButton -------------------------------------------------------------------------
+
+void TouchButton::OnEnable() { Enlist(Buttons(), this); }
+void TouchButton::OnDisable() {
+  Dismiss(Buttons(), this);
+  TouchControl::OnDisable();
+  held = down = up = false;
+}
+
+void TouchButton::OnFrame() {
+  if (trackedFrame_ == Time::FrameCount()) return;
+  trackedFrame_ = Time::FrameCount();
+  bool was = held;
+  Track();
+  held = finger >= 0;
+  down = held && !was;
+  up = !held && was;
+  if (down) ++presses;
+}
+
+}  // namespace rw
