@@ -1,5 +1,6 @@
 #include "kits/RegisterKitTypes.h"
 
+#include "kits/flight/RegisterFlightKit.h"
 #include "platform/SpaceSky.h"
 
 namespace rw {
@@ -29,6 +30,7 @@ void RegisterKitTypes(Registry& r) {
   RegisterJoystickKit(r);
   RegisterSpaceKit(r);
   RegisterNpcTypes(r);
+  RegisterFlightKit(r);
 }
 
 }  // namespace rw

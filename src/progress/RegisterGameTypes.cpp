@@ -10,12 +10,14 @@ void RegisterProgressTypes(Registry& r);
 void RegisterScreenTypes(Registry& r);
 void RegisterMissionTypes(Registry& r);
 void RegisterPlayerControlTypes(Registry& r);
+void RegisterFlightCombatTypes(Registry& r);
 
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
   RegisterScreenTypes(r);
   RegisterMissionTypes(r);
   RegisterPlayerControlTypes(r);
+  RegisterFlightCombatTypes(r);
 }
 
 void RegisterAllTypes() {

@@ -1,5 +1,6 @@
 #include "engine/core/SceneCatalog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -16,6 +17,7 @@ using nlohmann::json;
 std::string SceneCatalog::Load(const std::string& assetsDir) {
   namespace fs = std::filesystem;
   entries_.clear();
+  aliases_.clear();
   const std::string path = (fs::path(assetsDir) / "build.json").string();
   std::string problems;
   auto fail = [&](const std::string& where, const std::string& message) {
@@ -74,7 +76,15 @@ std::string SceneCatalog::Load(const std::string& assetsDir) {
       fail(where, "duplicate scene name \"" + name->get<std::string>() + "\"");
       continue;
     }
-    if (ok) entries_.push_back({name->get<std::string>(), (fs::path(assetsDir) / file->get<std::string>()).lexically_normal().string()});
+    if (!ok) continue;
+    std::string path = (fs::path(assetsDir) / file->get<std::string>()).lexically_normal().string();
+    // A file listed again is a second name for its scene: the name loads it at its first
+    // position, so steps through the build order from it lead where they do from the first.
+    auto first = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& x) { return x.file == path; });
+    if (first != entries_.end())
+      aliases_.push_back({name->get<std::string>(), static_cast<int>(first - entries_.begin())});
+    else
+      entries_.push_back({name->get<std::string>(), std::move(path)});
   }
   return problems;
 }
@@ -82,6 +92,8 @@ std::string SceneCatalog::Load(const std::string& assetsDir) {
 int SceneCatalog::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < entries_.size(); ++i)
     if (entries_[i].name == name) return static_cast<int>(i);
+  for (const auto& [alias, index] : aliases_)
+    if (alias == name) return index;
   return -1;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The build order: scene names and their files, from assets/build.json:
 //   { "scenes": [ { "name": "MainMenu", "file": "scenes/MainMenu.json" }, ... ] }
+// A file listed a second time gives its scene a second name and takes no position of its own.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rw {
@@ -17,6 +19,7 @@ class SceneCatalog {
   // empty catalogue with an error.
   std::string Load(const std::string& assetsDir);
   void Add(std::string name, std::string file) { entries_.push_back({std::move(name), std::move(file)}); }
+  // The position of a scene by its name or its second name; -1 when neither.
   int IndexOf(std::string_view name) const;
   const Entry* At(int index) const;
   int Count() const { return static_cast<int>(entries_.size()); }
@@ -24,6 +27,7 @@ class SceneCatalog {
 
  private:
   std::vector<Entry> entries_;
+  std::vector<std::pair<std::string, int>> aliases_;
 };
 
 }  // namespace rw

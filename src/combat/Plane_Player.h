@@ -1,0 +1,9 @@
+#pragma once
+// A marker a flight scene may attach; it carries no settings and does nothing.
+#include "platform/Behaviour.h"
+
+namespace rw {
+
+class Plane_Player : public Behaviour {};
+
+}  // namespace rw

@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <cmath>
+
+#include "kits/flight/Piloting.h"
+#include "platform/Flight.h"
+#include "platform/Input.h"
+#include "platform/Scenes.h"
+#include "platform/Time.h"
+
+namespace rw {
+
+namespace {
+float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+}  // namespace
+
+void FlightControl::OnDisable() {
+  if (lockedCursor_) Cursor::SetLocked(false);
+  lockedCursor_ = false;
+}
+
+void FlightControl::OnFrame() {
+  auto* aircraft = GetComponent<Aircraft>();
+  auto* weapons = GetComponent<WeaponControl>();
+  // The pointer is the game's only while flying by hand: dialogs need it back.
+  const bool hold = active && !autopilot && Time::Scale() > 0 && Application::HasWindow();
+  if (hold != lockedCursor_) {
+    Cursor::SetLocked(hold);
+    lockedCursor_ = hold;
+  }
+  if (!active) {
+    if (weapons) weapons->firing = false;
+    return;
+  }
+  if (autopilot) {
+    FlyBot();
+    return;
+  }
+  const float dt = Time::Delta();
+  if (aircraft) {
+    stick_ += Vec2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * (mouseSensitivity * 0.05f);
+    if (dt > 0) stick_ *= std::exp(-2.5f * dt);
+    stick_ = glm::clamp(stick_, Vec2(-1), Vec2(1));
+    float p = -Input::GetAxis("Vertical") + stick_.y;
+    aircraft->pitch = Clamp1(invertPitch ? -p : p);
+    aircraft->roll = Clamp1(Input::GetAxis("Horizontal") + stick_.x);
+    aircraft->yaw = static_cast<float>(Input::GetKey(yawRightKey)) - static_cast<float>(Input::GetKey(yawLeftKey));
+    float throttleStep = 0;
+    if (Input::GetKey(throttleUpKey)) throttleStep += throttleRate * dt;
+    if (Input::GetKey(throttleDownKey)) throttleStep -= throttleRate * dt;
+    aircraft->throttle = std::clamp(aircraft->throttle + throttleStep, 0.0f, 1.0f);
+  }
+  if (weapons) {
+    if ((!switchKey.empty() && Input::GetKeyDown(switchKey)) || Input::GetButtonDown("Fire2")) weapons->SwitchWeapon();
+    weapons->firing = Input::GetButton("Fire1") || Input::GetKey("Space");
+  }
+}
+
+// The bot flies the player's aircraft through the same commands: at the nearest other
+// aircraft, leading its shots, pulling up near the ground.
+void FlightControl::FlyBot() {
+  auto* aircraft = GetComponent<Aircraft>();
+  auto* weapons = GetComponent<WeaponControl>();
+  if (!aircraft) return;
+  const Transform& t = GetTransform();
+  const Vec3 pos = t.Position();
+  GameObject* tgt = botTarget.Get();
+  if (!tgt || tgt->IsDestroying() || !flight::AircraftOf(tgt) || flight::AircraftOf(tgt)->dead) {
+    AircraftHealth* a = flight::NearestAircraft(Owner(), 5000, 180);
+    botTarget = a ? &a->Owner() : nullptr;
+    tgt = botTarget.Get();
+  }
+  Launcher* l = weapons ? weapons->Current() : nullptr;
+  Vec3 aim = pos + t.Forward() * 100.0f;
+  if (tgt) aim = CockpitHud::LeadPoint(pos, tgt->GetTransform().Position(), flight::VelocityOf(*tgt), l && !l->homing ? l->projectileSpeed : 600);
+  if (pos.y - flight::GroundHeight(pos) < 60) aim.y = std::max(aim.y, pos.y + 200);
+  const flight::Steer s = flight::SteerTowards(t, aim);
+  aircraft->pitch = s.pitch;
+  aircraft->roll = s.roll;
+  aircraft->yaw = s.yaw;
+  aircraft->throttle = 0.75f;
+  if (!weapons) return;
+  bool shoot = false;
+  if (tgt && l) {
+    const float d = math::Distance(pos, tgt->GetTransform().Position());
+    shoot = l->homing ? l->locked : d < 500 && flight::AngleOffNose(t, aim) < 4;
+  }
+  weapons->firing = shoot;
+}
+
+}  // namespace rw

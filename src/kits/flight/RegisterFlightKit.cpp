@@ -1,0 +1,194 @@
+// The flight kit's types, with every field readable by the drive language.
+#include "kits/flight/RegisterFlightKit.h"
+
+#include "platform/Errors.h"
+#include "platform/Flight.h"
+
+namespace rw {
+
+namespace {
+
+// An operation argument naming a scene object: the object, or a component's object; absent is none.
+GameObject* ObjectArg(const Value& v, const char* op) {
+  if (std::holds_alternative<Absent>(v)) return nullptr;
+  if (auto* h = std::get_if<Handle>(&v)) {
+    Object* o = ObjectTable::Resolve(*h);
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return &c->Owner();
+    return nullptr;
+  }
+  throw EngineError(std::string("argument of ") + op + ": expected a scene object");
+}
+
+}  // namespace
+
+void RegisterFlightKit(Registry& r) {
+  {
+    auto b = r.Add<FlightOnDead>("FlightOnDead");
+    OpDesc op;
+    op.name = "OnDead";
+    op.params = {&TypeDescOf<Ref<GameObject>>};
+    op.invoke = [](Component& self, std::span<const Value> args) {
+      if (args.size() != 1) throw EngineError("OnDead takes 1 argument");
+      static_cast<FlightOnDead&>(self).OnDead(ObjectArg(args[0], "OnDead"));
+    };
+    b.Info().ops.push_back(std::move(op));
+  }
+  r.Add<BattleCenter>("BattleCenter").Field("FixedFloor", &BattleCenter::FixedFloor);
+
+  using A = Aircraft;
+  r.Add<A>("Aircraft")
+      .Field("throttle", &A::throttle)
+      .Field("pitch", &A::pitch)
+      .Field("roll", &A::roll)
+      .Field("yaw", &A::yaw)
+      .Field("minSpeed", &A::minSpeed)
+      .Field("maxSpeed", &A::maxSpeed)
+      .Field("acceleration", &A::acceleration)
+      .Field("pitchRate", &A::pitchRate)
+      .Field("rollRate", &A::rollRate)
+      .Field("yawRate", &A::yawRate)
+      .Field("bankTurnRate", &A::bankTurnRate)
+      .Field("climbEffect", &A::climbEffect)
+      .Field("groundClearance", &A::groundClearance)
+      .Field("crashDamage", &A::crashDamage)
+      .Field("speed", &A::speed)
+      .Private("crashed", &A::crashed);
+
+  {
+    using H = AircraftHealth;
+    auto b = r.Add<H>("AircraftHealth");
+    b.Field("hitPoints", &H::hitPoints)
+        .Field("maxHitPoints", &H::maxHitPoints)
+        .Field("smoke", &H::smoke)
+        .Field("fire", &H::fire)
+        .Field("smokeBelow", &H::smokeBelow)
+        .Field("fireBelow", &H::fireBelow)
+        .Field("explosion", &H::explosion)
+        .Field("explosionLifetime", &H::explosionLifetime)
+        .Field("hitSound", &H::hitSound)
+        .Field("explosionSound", &H::explosionSound)
+        .Private("lastAttacker", &H::lastAttacker)
+        .Private("dead", &H::dead);
+    OpDesc op;
+    op.name = "ApplyDamage";
+    op.params = {&TypeDescOf<int>, &TypeDescOf<Ref<GameObject>>};
+    op.invoke = [](Component& self, std::span<const Value> args) {
+      if (args.size() != 2) throw EngineError("ApplyDamage takes 2 arguments");
+      int damage = detail::ArgAs<int>(args[0], "ApplyDamage");
+      static_cast<H&>(self).ApplyDamage(damage, ObjectArg(args[1], "ApplyDamage"));
+    };
+    b.Info().ops.push_back(std::move(op));
+  }
+
+  using F = FlightControl;
+  r.Add<F>("FlightControl")
+      .Field("active", &F::active)
+      .Field("autopilot", &F::autopilot)
+      .Field("invertPitch", &F::invertPitch)
+      .Field("mouseSensitivity", &F::mouseSensitivity)
+      .Field("throttleRate", &F::throttleRate)
+      .Field("throttleUpKey", &F::throttleUpKey)
+      .Field("throttleDownKey", &F::throttleDownKey)
+      .Field("yawLeftKey", &F::yawLeftKey)
+      .Field("yawRightKey", &F::yawRightKey)
+      .Field("switchKey", &F::switchKey)
+      .Private("botTarget", &F::botTarget);
+
+  using W = WeaponControl;
+  r.Add<W>("WeaponControl")
+      .Field("currentWeapon", &W::currentWeapon)
+      .Field("launchers", &W::launchers)
+      .Field("firing", &W::firing)
+      .Op("SwitchWeapon", &W::SwitchWeapon)
+      .Op("Select", &W::Select)
+      .Op("SetFiring", &W::SetFiring);
+
+  using L = Launcher;
+  r.Add<L>("Launcher")
+      .Field("projectile", &L::projectile)
+      .Field("ammo", &L::ammo)
+      .Field("magazineSize", &L::magazineSize)
+      .Field("reserve", &L::reserve)
+      .Field("infiniteAmmo", &L::infiniteAmmo)
+      .Field("reloadProgress", &L::reloadProgress)
+      .Field("reloadTime", &L::reloadTime)
+      .Field("fireRate", &L::fireRate)
+      .Field("damage", &L::damage)
+      .Field("projectileSpeed", &L::projectileSpeed)
+      .Field("lifetime", &L::lifetime)
+      .Field("spread", &L::spread)
+      .Field("muzzles", &L::muzzles)
+      .Field("fireSound", &L::fireSound)
+      .Field("reloadSound", &L::reloadSound)
+      .Field("homing", &L::homing)
+      .Field("lockCone", &L::lockCone)
+      .Field("lockRange", &L::lockRange)
+      .Field("lockTime", &L::lockTime)
+      .Field("lockTimePerKm", &L::lockTimePerKm)
+      .Field("turnRate", &L::turnRate)
+      .Field("fuseRadius", &L::fuseRadius)
+      .Private("lockTarget", &L::lockTarget)
+      .Private("lockTimer", &L::lockTimer)
+      .Private("locked", &L::locked);
+
+  using P = Projectile;
+  r.Add<P>("Projectile")
+      .Field("velocity", &P::velocity)
+      .Field("damage", &P::damage)
+      .Field("lifetime", &P::lifetime)
+      .Field("age", &P::age)
+      .Field("owner", &P::owner)
+      .Field("target", &P::target)
+      .Field("turnRate", &P::turnRate)
+      .Field("fuseRadius", &P::fuseRadius)
+      .Field("hitEffect", &P::hitEffect)
+      .Field("effectLifetime", &P::effectLifetime);
+
+  using C = CockpitHud;
+  r.Add<C>("CockpitHud")
+      .Field("cockpitCameras", &C::cockpitCameras)
+      .Field("show", &C::show)
+      .Field("boxColor", &C::boxColor)
+      .Field("lockColor", &C::lockColor)
+      .Field("leadColor", &C::leadColor)
+      .Field("boxSize", &C::boxSize)
+      .Field("targetRange", &C::targetRange)
+      .Field("lockTone", &C::lockTone)
+      .Field("lineTexture", &C::lineTexture)
+      .Private("target", &C::target)
+      .Private("locked", &C::locked)
+      .Private("lockTones", &C::lockTones);
+
+  using V = FollowView;
+  r.Add<V>("FollowView")
+      .Field("cameras", &V::cameras)
+      .Field("target", &V::target)
+      .Field("current", &V::current)
+      .Field("distance", &V::distance)
+      .Field("height", &V::height)
+      .Field("lookAhead", &V::lookAhead)
+      .Field("smoothing", &V::smoothing)
+      .Field("switchKey", &V::switchKey)
+      .Op("Next", &V::Next)
+      .Op("Show", &V::Show);
+
+  using I = AiPilot;
+  r.AddEnum<AiPilot::State>("AiPilotState", {{"Patrol", 0}, {"Attack", 1}});
+  r.Add<I>("AiPilot")
+      .Field("battleCenter", &I::battleCenter)
+      .Field("patrolRadius", &I::patrolRadius)
+      .Field("engageRange", &I::engageRange)
+      .Field("fireRange", &I::fireRange)
+      .Field("fireCone", &I::fireCone)
+      .Field("playerPreference", &I::playerPreference)
+      .Field("retargetInterval", &I::retargetInterval)
+      .Field("aimError", &I::aimError)
+      .Private("battlePosition", &I::battlePosition)
+      .Private("fixedFloor", &I::fixedFloor)
+      .Private("state", &I::state)
+      .Private("target", &I::target)
+      .Private("aimPoint", &I::aimPoint);
+}
+
+}  // namespace rw
