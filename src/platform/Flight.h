@@ -277,7 +277,7 @@ class FollowView : public Behaviour {
 // leads its shots and fires when the target is in its sights.
 class AiPilot : public Behaviour {
  public:
-  enum class State { Patrol, Attack };
+  enum class State { Patrol, Attack, Extend };
   Ref<BattleCenter> battleCenter;
   Vec3 battlePosition{0, 0, 0};
   bool fixedFloor = true;
@@ -288,6 +288,8 @@ class AiPilot : public Behaviour {
   float playerPreference = 0.6f;  // chance of picking the player when it is in range
   float retargetInterval = 5;
   float aimError = 3;  // metres
+  float ceiling = 700;  // metres above the battle centre it climbs to at most
+  float extendTime = 3;  // seconds flown straight out of a turning fight before re-engaging
   State state = State::Patrol;
   Ref<GameObject> target;
   Vec3 aimPoint{0, 0, 0};  // where it steered last
@@ -298,6 +300,7 @@ class AiPilot : public Behaviour {
  private:
   void PickTarget();
   float retarget_ = 0;
+  float extend_ = 0;
 };
 
 }  // namespace rw

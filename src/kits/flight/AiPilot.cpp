@@ -55,10 +55,26 @@ void AiPilot::OnFrame() {
     tgt = target.Get();
   }
 
+  // A turning fight at close quarters goes nowhere: break off, fly out, come back round.
+  if (extend_ > 0) {
+    extend_ -= dt;
+    state = State::Extend;
+  } else if (tgt && math::Distance(pos, tgt->GetTransform().Position()) < 150 &&
+             flight::AngleOffNose(t, tgt->GetTransform().Position()) > 40) {
+    extend_ = extendTime;
+    state = State::Extend;
+  } else if (state == State::Extend) {
+    state = tgt ? State::Attack : State::Patrol;
+  }
+
   Vec3 aim;
   float gunSpeed = 600;
   if (weapons && !weapons->launchers.empty() && weapons->launchers[0]) gunSpeed = weapons->launchers[0]->projectileSpeed;
-  if (tgt) {
+  if (state == State::Extend) {
+    Vec3 ahead = t.Forward();
+    ahead.y = 0;
+    aim = pos + (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : math::Forward()) * 500.0f;
+  } else if (tgt) {
     aim = CockpitHud::LeadPoint(pos, tgt->GetTransform().Position(), flight::VelocityOf(*tgt), gunSpeed);
     aim += Vec3(std::sin(static_cast<float>(Time::Now()) * 0.7f), 0, std::cos(static_cast<float>(Time::Now()) * 0.9f)) * aimError;
   } else {
@@ -71,6 +87,7 @@ void AiPilot::OnFrame() {
   }
   Vec3 flat{pos.x - battlePosition.x, 0, pos.z - battlePosition.z};
   if (glm::length(flat) > patrolRadius * 2.5f) aim = battlePosition + Vec3(0, 80, 0);
+  aim.y = std::min(aim.y, battlePosition.y + ceiling);
   if (fixedFloor) {
     aim.y = std::max(aim.y, battlePosition.y);
     if (pos.y < battlePosition.y + 15) aim.y = std::max(aim.y, pos.y + 150);
@@ -82,12 +99,12 @@ void AiPilot::OnFrame() {
   aircraft->pitch = s.pitch;
   aircraft->roll = s.roll;
   aircraft->yaw = s.yaw;
-  aircraft->throttle = tgt ? 0.85f : 0.5f;
+  aircraft->throttle = state == State::Extend ? 1.0f : tgt ? 0.85f : 0.5f;
 
   if (weapons) {
     weapons->Select(0);
-    weapons->firing = tgt && math::Distance(pos, tgt->GetTransform().Position()) < fireRange &&
-                      flight::AngleOffNose(t, aim) < fireCone;
+    weapons->firing = tgt && state == State::Attack && math::Distance(pos, tgt->GetTransform().Position()) < fireRange &&
+                      flight::InGunSights(t, aim, fireCone);
   }
 }
 

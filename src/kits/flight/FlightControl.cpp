@@ -69,6 +69,23 @@ void FlightControl::FlyBot() {
     botTarget = a ? &a->Owner() : nullptr;
     tgt = botTarget.Get();
   }
+  // Missiles when the target sits where one can lock it, else the first gun with rounds; the
+  // bot switches one weapon a frame, as a player pressing the key would.
+  if (weapons && tgt && !weapons->launchers.empty()) {
+    const Vec3 tp = tgt->GetTransform().Position();
+    int want = -1;
+    for (int i = 0; i < weapons->launchers.Count() && want < 0; ++i) {
+      Launcher* c = weapons->launchers[i].Get();
+      if (c && c->homing && (c->ammo > 0 || c->Reloading()) && math::Distance(pos, tp) < c->lockRange &&
+          flight::AngleOffNose(t, tp) < c->lockCone * 1.5f)
+        want = i;
+    }
+    for (int i = 0; i < weapons->launchers.Count() && want < 0; ++i) {
+      Launcher* c = weapons->launchers[i].Get();
+      if (c && !c->homing && (c->ammo > 0 || c->infiniteAmmo)) want = i;
+    }
+    if (want >= 0 && want != weapons->currentWeapon) weapons->SwitchWeapon();
+  }
   Launcher* l = weapons ? weapons->Current() : nullptr;
   Vec3 aim = pos + t.Forward() * 100.0f;
   if (tgt) aim = CockpitHud::LeadPoint(pos, tgt->GetTransform().Position(), flight::VelocityOf(*tgt), l && !l->homing ? l->projectileSpeed : 600);
@@ -82,7 +99,7 @@ void FlightControl::FlyBot() {
   bool shoot = false;
   if (tgt && l) {
     const float d = math::Distance(pos, tgt->GetTransform().Position());
-    shoot = l->homing ? l->locked : d < 500 && flight::AngleOffNose(t, aim) < 4;
+    shoot = l->homing ? l->locked : d < 550 && flight::InGunSights(t, aim, 2.5f);
   }
   weapons->firing = shoot;
 }

@@ -40,6 +40,12 @@ float AngleOffNose(const Transform& t, Vec3 point) {
   return std::acos(c) * math::kRadToDeg;
 }
 
+bool InGunSights(const Transform& t, Vec3 leadPoint, float cone) {
+  const float d = math::Distance(t.Position(), leadPoint);
+  const float widened = std::atan2(6.0f, std::max(d, 1.0f)) * math::kRadToDeg;
+  return AngleOffNose(t, leadPoint) <= std::max(cone, widened);
+}
+
 AircraftHealth* NearestAircraft(const GameObject& self, float range, float cone) {
   AircraftHealth* best = nullptr;
   float bestDist = range;

@@ -18,6 +18,9 @@ float AngleOffNose(const Transform& t, Vec3 point);
 AircraftHealth* NearestAircraft(const GameObject& self, float range, float cone);
 // The aircraft an object belongs to (its own or an ancestor's damage keeper), or nullptr.
 AircraftHealth* AircraftOf(GameObject* object);
+// Whether guns aimed at a lead point would hit: within a cone that widens up close, so that a
+// wingspan-sized target counts at any range.
+bool InGunSights(const Transform& t, Vec3 leadPoint, float cone);
 // Height of the active terrain under a point, or a very low value without one.
 float GroundHeight(Vec3 p);
 // The velocity of an object: its Aircraft's, else its Rigidbody's, else zero.

@@ -174,7 +174,7 @@ void RegisterFlightKit(Registry& r) {
       .Op("Show", &V::Show);
 
   using I = AiPilot;
-  r.AddEnum<AiPilot::State>("AiPilotState", {{"Patrol", 0}, {"Attack", 1}});
+  r.AddEnum<AiPilot::State>("AiPilotState", {{"Patrol", 0}, {"Attack", 1}, {"Extend", 2}});
   r.Add<I>("AiPilot")
       .Field("battleCenter", &I::battleCenter)
       .Field("patrolRadius", &I::patrolRadius)
@@ -184,6 +184,8 @@ void RegisterFlightKit(Registry& r) {
       .Field("playerPreference", &I::playerPreference)
       .Field("retargetInterval", &I::retargetInterval)
       .Field("aimError", &I::aimError)
+      .Field("ceiling", &I::ceiling)
+      .Field("extendTime", &I::extendTime)
       .Private("battlePosition", &I::battlePosition)
       .Private("fixedFloor", &I::fixedFloor)
       .Private("state", &I::state)
