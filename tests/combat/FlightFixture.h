@@ -77,8 +77,8 @@ class FlightTest : public ::testing::Test {
 
   MemoryStore store;
   TestWorld tw;
-  EngineIo io{tw.world};
-  PhysicsSystem physics{tw.world};
+  EngineIo& io = tw.world.Install<EngineIo>();
+  PhysicsSystem& physics = tw.world.Install<PhysicsSystem>();
 };
 
 }  // namespace rw::test

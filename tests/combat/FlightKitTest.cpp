@@ -30,7 +30,7 @@ class FlightKitTest : public ::testing::Test {
   void Frames(int n) { tw.Frames(n); }
 
   test::TestWorld tw;
-  PhysicsSystem physics{tw.world};
+  PhysicsSystem& physics = tw.world.Install<PhysicsSystem>();
 };
 
 TEST_F(FlightKitTest, SpeedStaysWithinItsLimitsWhateverTheAttitude) {
