@@ -12,6 +12,8 @@
 
 namespace rw {
 
+class Component;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -19,6 +21,19 @@ struct Touch {
   Vec2 position{0, 0};       // touch space
   Vec2 deltaPosition{0, 0};  // since the previous frame
   TouchPhase phase = TouchPhase::Began;
+};
+
+// A press under way in this frame: each touch, and the mouse while its left button is held or
+// went down or up in this frame, unless the game holds the pointer (Cursor::SetLocked). A press that begins and ends between two frames is reported
+// with both `began` and `ended`.
+struct Pointer {
+  int id = 0;           // a touch's finger id; Input::kMousePointer for the mouse
+  Vec2 position{0, 0};  // touch space
+  Vec2 delta{0, 0};     // since the previous frame; 0 in the frame it begins
+  bool began = false;
+  bool ended = false;   // lifted or canceled in this frame
+  bool canceled = false;
+  bool held = false;    // down now (began counts, ended does not)
 };
 
 class Input {
@@ -52,6 +67,39 @@ class Input {
   static Vec2 MouseScrollDelta();
   // Whether any key, named button or mouse button is held.
   static bool AnyKey();
+
+  // ---- Presses and who owns them -------------------------------------------------------------
+  // The mouse takes part as one more finger, so that what reads presses here works with
+  // touches and the mouse alike (on-screen sticks, drag areas, touch buttons).
+  //
+  // A press has at most one owner, from the claim until the press is gone. In frame step 5
+  // the UI claims every press that begins over a shown retained-UI element that takes the
+  // pointer (a raycast-target graphic, a selectable) or over a GUI-pass button of the last
+  // pass. An on-screen control claims a press with ClaimPointer, usually in the frame the
+  // press begins, and then follows its moves and hears its release wherever they happen.
+  // What an owned press does not do: turn the view ("Mouse X", "Mouse Y"), and, for the mouse,
+  // hold the named buttons ("Fire1"); a press that begins or ends over the UI is not a tap on
+  // the objects behind it either.
+  //
+  // Claims are first come, first served: controls claim in their every-frame step (OnFrame); a drag area
+  // that lies under other controls (a look area over the whole screen) claims in its late step (OnLateStep),
+  // so that the controls over it have had their turn.
+  static constexpr int kMousePointer = -1;
+  static const std::vector<Pointer>& Pointers();
+  // The press with this id in this frame, or nullptr.
+  static const Pointer* FindPointer(int pointerId);
+  // Makes the control the owner of the press. True when the press exists in this frame and is
+  // free, already the control's, or held by the UI over the control's own object or one of its
+  // children (a stick drawn as an image). False when someone else owns it.
+  static bool ClaimPointer(int pointerId, const Component& control);
+  // Gives up a press early; later claims may take it.
+  static void ReleasePointer(int pointerId, const Component& control);
+  // The control that owns the press, or nullptr (also while the UI holds it).
+  static const Component* PointerOwner(int pointerId);
+  // Whether anyone (the UI or a control) owns the press.
+  static bool IsPointerClaimed(int pointerId);
+  // Whether the press began, or in this frame ended, over the UI.
+  static bool IsPointerOverUi(int pointerId);
 };
 
 class Screen {

@@ -165,8 +165,8 @@ TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
   InputState& in = world.in;
   in.FeedMouseMove({100, 100});
   in.Sample();
-  in.FeedMouseMove({130, 80});
   in.FeedMouseButton(0, true);
+  in.FeedMouseMove({130, 80});
   in.Sample();
   EXPECT_TRUE(Input::GetButtonDown("Fire1"));
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
@@ -175,6 +175,13 @@ TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
   ASSERT_EQ(in.Pointers().size(), 1u);
   EXPECT_EQ(in.Pointers()[0].id, InputState::kMousePointer);
   EXPECT_TRUE(in.Pointers()[0].began);
+  // Motion before the button went down is no drag.
+  in.FeedMouseButton(0, false);
+  in.Sample();
+  in.FeedMouseMove({200, 80});
+  in.FeedMouseButton(0, true);
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
 }
 
 TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
@@ -190,10 +197,16 @@ TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
   in.Sample();
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5);
   in.cursorLocked = false;
-  in.FeedTouch(0, TouchPhase::Began, {200, 100});
+  in.FeedMouseButton(0, true);
   in.FeedMouseMove({220, 100});
   in.Sample();
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 2);
+  // A finger is no mouse: touches turn the view through the on-screen look area only.
+  in.FeedMouseButton(0, false);
+  in.FeedTouch(0, TouchPhase::Began, {200, 100});
+  in.FeedMouseMove({240, 100});
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
 }
 
 TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {

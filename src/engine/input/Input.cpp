@@ -28,6 +28,13 @@ bool Input::GetMouseButtonDown(int button) { return InputState::Current().MouseB
 bool Input::GetMouseButtonUp(int button) { return InputState::Current().MouseButtonUp(button); }
 Vec2 Input::MouseScrollDelta() { return InputState::Current().ScrollDelta(); }
 bool Input::AnyKey() { return InputState::Current().AnyHeld(); }
+const std::vector<Pointer>& Input::Pointers() { return InputState::Current().Pointers(); }
+const Pointer* Input::FindPointer(int id) { return InputState::Current().FindPointer(id); }
+bool Input::ClaimPointer(int id, const Component& control) { return InputState::Current().Claim(id, control); }
+void Input::ReleasePointer(int id, const Component& control) { InputState::Current().Unclaim(id, control); }
+const Component* Input::PointerOwner(int id) { return InputState::Current().Owner(id); }
+bool Input::IsPointerClaimed(int id) { return InputState::Current().Claimed(id); }
+bool Input::IsPointerOverUi(int id) { return InputState::Current().OverUi(id); }
 
 int Screen::Width() { return InputState::Current().ScreenWidth(); }
 int Screen::Height() { return InputState::Current().ScreenHeight(); }

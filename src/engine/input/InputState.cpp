@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/core/World.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
 
 namespace rw {
 
@@ -178,11 +181,16 @@ bool InputState::HasPendingEvents() const {
 // ---- Sampling ------------------------------------------------------------------------------
 
 void InputState::Sample() {
+  for (const ButtonMap& m : Buttons()) buttonWasHeld_[m.button] = Button(m.button);
+  for (const auto& [name, s] : buttons_) buttonWasHeld_[name] = Button(name);
+  // A press that ended last frame is gone, and so is its owner, even if its id comes back.
+  DropClaims(true);
   for (auto& [name, s] : keys_) s.down = s.up = false;
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (Switch& s : mouseButtons_) s.down = s.up = false;
   scroll_ = {0, 0};
   mousePrev_ = mouse_;
+  dragLeft_ = dragLeftOnly_ = dragOther_ = {0, 0};
 
   // Touches that ended last frame are gone; the rest rest unless an event says otherwise.
   for (std::size_t i = touches_.size(); i-- > 0;)
@@ -236,17 +244,96 @@ void InputState::Sample() {
     p.held = !p.ended;
     pointers_.push_back(p);
   }
+  // A held (locked) pointer has no place on the screen: its button fires, it presses nothing.
   const Switch& left = mouseButtons_[0];
-  if (left.held || left.down || left.up) {
+  if (!cursorLocked && (left.held || left.down || left.up)) {
     Pointer p;
     p.id = kMousePointer;
     p.position = mouse_;
-    p.delta = mouseDelta_;
+    p.delta = dragLeft_;
     p.began = left.down;
     p.ended = left.up;
     p.held = left.held;
     pointers_.push_back(p);
   }
+  DropClaims(false);
+}
+
+// ---- Owners of presses ---------------------------------------------------------------------
+
+void InputState::DropClaims(bool endedOnly) {
+  for (auto it = claims_.begin(); it != claims_.end();) {
+    const Pointer* p = FindPointer(it->first);
+    bool gone = endedOnly ? (p && p->ended) : !p;
+    it = gone ? claims_.erase(it) : std::next(it);
+  }
+}
+
+const InputState::Pointer* InputState::FindPointer(int id) const {
+  for (const Pointer& p : pointers_)
+    if (p.id == id) return &p;
+  return nullptr;
+}
+
+void InputState::ClaimForUi(int id, const Component* hit) {
+  if (!FindPointer(id)) return;
+  Owning& c = claims_[id];
+  if (!c.owner.index) {
+    c.ui = true;
+    c.uiHit = hit ? hit->GetHandle() : Handle{};
+  }
+  c.overUi = true;
+}
+
+void InputState::MarkEndedOverUi(int id) {
+  if (FindPointer(id)) claims_[id].overUi = true;
+}
+
+bool InputState::Claim(int id, const Component& control) {
+  if (!FindPointer(id)) return false;
+  auto it = claims_.find(id);
+  if (it == claims_.end()) {
+    claims_[id].owner = control.GetHandle();
+    return true;
+  }
+  Owning& c = it->second;
+  if (c.owner == control.GetHandle()) return true;
+  if (ObjectTable::Resolve(c.owner)) return false;
+  if (c.ui) {
+    // The UI keeps presses on its own elements; a control drawn as one of them takes its own.
+    auto* hit = dynamic_cast<Component*>(ObjectTable::Resolve(c.uiHit));
+    bool onControl = false;
+    for (const Transform* t = hit ? &hit->GetTransform() : nullptr; t && !onControl; t = t->Parent())
+      onControl = t == &control.GetTransform();
+    if (!onControl) return false;
+  }
+  c.ui = false;
+  c.owner = control.GetHandle();
+  return true;
+}
+
+void InputState::Unclaim(int id, const Component& control) {
+  auto it = claims_.find(id);
+  if (it == claims_.end() || it->second.owner != control.GetHandle()) return;
+  if (it->second.overUi)
+    it->second.owner = Handle{};
+  else
+    claims_.erase(it);
+}
+
+const Component* InputState::Owner(int id) const {
+  auto it = claims_.find(id);
+  return it == claims_.end() ? nullptr : dynamic_cast<const Component*>(ObjectTable::Resolve(it->second.owner));
+}
+
+bool InputState::Claimed(int id) const {
+  auto it = claims_.find(id);
+  return it != claims_.end() && (it->second.ui || it->second.owner.index != 0);
+}
+
+bool InputState::OverUi(int id) const {
+  auto it = claims_.find(id);
+  return it != claims_.end() && it->second.overUi;
 }
 
 void InputState::Apply(const Event& e) {
@@ -265,10 +352,17 @@ void InputState::Apply(const Event& e) {
     case EventKind::Axis:
       axisFed_[e.name] = e.value;
       return;
-    case EventKind::MouseMove:
+    case EventKind::MouseMove: {
+      // Motion counts as a drag of the buttons held while it happened.
+      const Vec2 d = e.position - mouse_;
+      const bool other = mouseButtons_[1].held || mouseButtons_[2].held;
+      if (mouseButtons_[0].held) dragLeft_ += d;
+      if (mouseButtons_[0].held && !other) dragLeftOnly_ += d;
+      if (other) dragOther_ += d;
       mouse_ = e.position;
       mouseSeen_ = true;
       return;
+    }
     case EventKind::MouseButton:
       mouseButtons_[e.id].Set(e.down);
       RefreshButtons();
@@ -311,9 +405,16 @@ bool InputState::ButtonSource(const std::string& name) const {
     if (name != m.button) continue;
     for (const char* k : m.keys)
       if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) return true;
-    if (m.mouseButton >= 0 && mouseButtons_[m.mouseButton].held) return true;
   }
   return false;
+}
+
+bool InputState::MouseFree(int button) const { return button != 0 || !Claimed(kMousePointer); }
+
+const InputState::Switch* InputState::MouseSource(std::string_view name) const {
+  for (const ButtonMap& m : Buttons())
+    if (name == m.button && m.mouseButton >= 0 && MouseFree(m.mouseButton)) return &mouseButtons_[m.mouseButton];
+  return nullptr;
 }
 
 void InputState::RefreshButtons() {
@@ -335,17 +436,28 @@ bool InputState::KeyUp(std::string_view name) const {
   auto it = keys_.find(Lower(name));
   return it != keys_.end() && it->second.up;
 }
+// A named button is held while any of its sources holds it, and goes down or up once across
+// them; the mouse's part is looked at when asked, after the UI and the controls took presses.
 bool InputState::Button(std::string_view name) const {
-  auto it = buttons_.find(Lower(name));
-  return it != buttons_.end() && it->second.held;
+  const std::string n = Lower(name);
+  auto it = buttons_.find(n);
+  const Switch* mouse = MouseSource(n);
+  return (it != buttons_.end() && it->second.held) || (mouse && mouse->held);
 }
 bool InputState::ButtonDown(std::string_view name) const {
-  auto it = buttons_.find(Lower(name));
-  return it != buttons_.end() && it->second.down;
+  const std::string n = Lower(name);
+  auto it = buttons_.find(n);
+  const Switch* mouse = MouseSource(n);
+  auto was = buttonWasHeld_.find(n);
+  if (was != buttonWasHeld_.end() && was->second) return false;
+  return (it != buttons_.end() && it->second.down) || (mouse && mouse->down);
 }
 bool InputState::ButtonUp(std::string_view name) const {
-  auto it = buttons_.find(Lower(name));
-  return it != buttons_.end() && it->second.up;
+  const std::string n = Lower(name);
+  auto it = buttons_.find(n);
+  const Switch* mouse = MouseSource(n);
+  if (Button(n)) return false;
+  return (it != buttons_.end() && it->second.up) || (mouse && mouse->up);
 }
 
 float InputState::KeyAxis(const std::string& name) const {
@@ -365,10 +477,10 @@ float InputState::Axis(std::string_view name) const {
   const std::string n = Lower(name);
   if (auto f = axisFed_.find(n); f != axisFed_.end() && f->second != 0) return f->second;
   if (n == "mouse x" || n == "mouse y") {
-    bool dragging = !touches_.empty() || mouseButtons_[0].held || mouseButtons_[1].held || mouseButtons_[2].held;
-    // Motion turns the look axes only while dragging, or while the game holds the pointer.
-    if (!cursorLocked && !dragging) return 0;
-    return (n == "mouse x" ? mouseDelta_.x : mouseDelta_.y) * 0.1f;
+    // Motion turns the look axes only while the game holds the pointer, or while a mouse button
+    // drags; a left-button press that the UI or a control owns is theirs, not a look.
+    Vec2 d = cursorLocked ? mouseDelta_ : dragOther_ + (MouseFree(0) ? dragLeftOnly_ : Vec2{0, 0});
+    return (n == "mouse x" ? d.x : d.y) * 0.1f;
   }
   if (n == "mouse scrollwheel") return scroll_.y * 0.1f;
   return KeyAxis(n);

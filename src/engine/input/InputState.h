@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Ref.h"
 
 namespace rw {
 
@@ -73,19 +74,24 @@ class InputState {
   bool cursorLocked = false;
   bool cursorVisible = true;
 
-  // A press, by touch or the left mouse button, seen this frame: each touch is one (its
-  // finger id), the mouse is kMousePointer while its left button is down, going down or up.
-  static constexpr int kMousePointer = -1;
-  struct Pointer {
-    int id = 0;
-    Vec2 position{0, 0};  // touch space
-    Vec2 delta{0, 0};
-    bool began = false;
-    bool ended = false;  // lifted or canceled in this frame
-    bool canceled = false;
-    bool held = false;   // down now (began counts, ended does not)
-  };
+  // The frame's presses (see Input::Pointers): each touch, and the mouse (kMousePointer)
+  // while its left button is down, going down or up.
+  static constexpr int kMousePointer = Input::kMousePointer;
+  using Pointer = rw::Pointer;
   const std::vector<Pointer>& Pointers() const { return pointers_; }
+  const Pointer* FindPointer(int id) const;
+
+  // ---- Owners of presses (see Input) ---------------------------------------------------------
+  // The UI takes a press that began over one of its elements (hit; nullptr for a GUI-pass
+  // button); a control may take it over when the hit lies on its own object or below it.
+  void ClaimForUi(int id, const Component* hit);
+  // The press ended over the UI in this frame: it is no tap on the objects behind.
+  void MarkEndedOverUi(int id);
+  bool Claim(int id, const Component& control);
+  void Unclaim(int id, const Component& control);
+  const Component* Owner(int id) const;
+  bool Claimed(int id) const;
+  bool OverUi(int id) const;
 
  private:
   struct Switch {
@@ -112,6 +118,10 @@ class InputState {
   bool BeganThisSample(int fingerId) const;
   void RefreshButtons();
   bool ButtonSource(const std::string& name) const;
+  // The mouse's part in a named button: none while its left-button press is owned.
+  const Switch* MouseSource(std::string_view name) const;
+  bool MouseFree(int button) const;
+  void DropClaims(bool endedOnly);
   float KeyAxis(const std::string& name) const;
 
   std::deque<std::vector<Event>> pending_;
@@ -124,7 +134,18 @@ class InputState {
   std::map<std::string, float, std::less<>> axisFed_;
   Switch mouseButtons_[3];
   Vec2 mouse_{0, 0}, mousePrev_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
+  // Motion of this sample while the left button was held (alone), or the right or middle.
+  Vec2 dragLeft_{0, 0}, dragLeftOnly_{0, 0}, dragOther_{0, 0};
   std::vector<Pointer> pointers_;
+  struct Owning {
+    bool ui = false;
+    Handle uiHit;   // the element the UI took it over
+    Handle owner;   // the control, once one took it
+    bool overUi = false;
+  };
+  std::map<int, Owning> claims_;
+  // Named buttons held at the end of the last frame, for their edges across sources.
+  std::map<std::string, bool, std::less<>> buttonWasHeld_;
   int width_ = 1280;
   int height_ = 720;
   bool mobile_ = false;

@@ -11,8 +11,9 @@ void TapRouter::Step(const InputState& input) {
   std::set<int> seen;
   for (const InputState::Pointer& p : input.Pointers()) {
     seen.insert(p.id);
+    // A press that begins or ends over the UI is the UI's, never a tap on what lies behind.
     if (p.began) {
-      if (GameObject* go = PointerPicker::At(p.position))
+      if (GameObject* go = input.OverUi(p.id) ? nullptr : PointerPicker::At(p.position))
         pressed_[p.id] = go;
       else
         pressed_.erase(p.id);
@@ -22,6 +23,7 @@ void TapRouter::Step(const InputState& input) {
       if (it == pressed_.end()) continue;
       Ref<GameObject> target = it->second;
       pressed_.erase(it);
+      if (input.OverUi(p.id)) continue;
       if (GameObject* go = target.Get(); go && go->ActiveInHierarchy()) Release(*go);
     }
   }

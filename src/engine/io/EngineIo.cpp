@@ -34,7 +34,7 @@ void EngineIo::OnSceneLoaded() {
 void EngineIo::SampleInput() { input_.Sample(); }
 
 void EngineIo::PointerEvents() {
-  ui_.Step(input_);
+  ui_.Step(input_, gui_);
   taps_.Step(input_);
 }
 

@@ -78,6 +78,12 @@ const GuiDraw* GuiSystem::FindButton(std::string_view label) const {
   return nullptr;
 }
 
+bool GuiSystem::ButtonAt(Vec2 guiPoint) const {
+  for (const GuiDraw& d : last_)
+    if (d.kind == GuiDrawKind::Button && d.rect.Contains(guiPoint)) return true;
+  return false;
+}
+
 bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture) {
   if (!inPass_) return false;
   GuiDraw d;

@@ -47,6 +47,9 @@ class GuiSystem {
   const std::vector<GuiDraw>& LastPass() const { return last_; }
   // The first button of the last pass with this label, or nullptr.
   const GuiDraw* FindButton(std::string_view label) const;
+  // Whether a button of the last pass lies under this GUI-space point: the GUI draws over
+  // everything, so a press there is the GUI's.
+  bool ButtonAt(Vec2 guiPoint) const;
   // A click that completes at this GUI-space point in the next pass, as a press and release
   // there would.
   void QueueClick(Vec2 guiPoint);

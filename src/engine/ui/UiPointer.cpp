@@ -48,20 +48,25 @@ bool Drags(const Selectable* s) { return dynamic_cast<const Slider*>(s) || dynam
 
 }  // namespace
 
-void UiPointer::Step(const InputState& input) {
+void UiPointer::Step(InputState& input, const GuiSystem& gui) {
   const auto order = UiTree::DrawOrder();
   // Hover follows the mouse only where there is one.
   for (Selectable* s : FindObjectsOfType<Selectable>()) s->hovered_ = false;
   if (input.MouseSeen() && !input.Mobile())
     if (Selectable* s = SelectableOf(UiTree::HitTest(input.MousePosition(), order)); s && s->IsUsable()) s->hovered_ = true;
 
+  const float height = static_cast<float>(input.ScreenHeight());
+  auto overGui = [&](Vec2 p) { return gui.ButtonAt({p.x, height - p.y}); };
   std::set<int> seen;
   for (const InputState::Pointer& p : input.Pointers()) {
     seen.insert(p.id);
+    if (p.ended && (overGui(p.position) || UiTree::HitTest(p.position, order))) input.MarkEndedOverUi(p.id);
     if (p.began) {
       Press press;
       press.start = p.position;
-      Component* hit = UiTree::HitTest(p.position, order);
+      const bool onGui = overGui(p.position);
+      Component* hit = onGui ? nullptr : UiTree::HitTest(p.position, order);
+      if (onGui || hit) input.ClaimForUi(p.id, hit);
       if (Selectable* s = SelectableOf(hit); s && s->IsUsable()) {
         press.pressed = s;
         s->pressed_ = true;

@@ -1,10 +1,13 @@
 #pragma once
 // Routes presses to the retained UI: a release over the button a press began on clicks it,
 // a press on a slider or scroll bar drags its value, and a press that moves more than a few
-// pixels inside a scroll view drags its content instead of clicking.
+// pixels inside a scroll view drags its content instead of clicking. A press that begins over
+// the UI (a retained element that takes the pointer, or a GUI-pass button, which lies over
+// everything) is claimed for the UI; one that ends over it is marked, so it is no tap.
 #include <map>
 
 #include "engine/input/InputState.h"
+#include "engine/ui/GuiSystem.h"
 #include "platform/UI.h"
 
 namespace rw {
@@ -12,7 +15,7 @@ namespace rw {
 class UiPointer {
  public:
   // Frame step 5.
-  void Step(const InputState& input);
+  void Step(InputState& input, const GuiSystem& gui);
   // Before drawing: scroll views move on, sliders and bars place their fill and handle.
   void Layout(float unscaledDelta);
   // Forgets the presses under way (a new scene).

@@ -11,7 +11,7 @@ Vec2 InputMapper::ToTouchSpace(float x, float y) const {
 int InputMapper::FingerFor(SDL_FingerID id, bool create) {
   if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
   if (!create) return -1;
-  int n = 1;
+  int n = 0;
   for (bool taken = true; taken; ++n) {
     taken = false;
     for (const auto& [sdl, ours] : fingers_)
@@ -47,7 +47,6 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
       // axes follow it.
       mouse_ = relative_ ? mouse_ + Vec2(e.motion.xrel, -e.motion.yrel) * scale_ : ToTouchSpace(e.motion.x, e.motion.y);
       input.FeedMouseMove(mouse_);
-      if (mouseTouch_) input.FeedTouch(kMouseFinger, TouchPhase::Moved, mouse_);
       return Action::None;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -60,24 +59,10 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
         mouse_ = ToTouchSpace(e.button.x, e.button.y);
         input.FeedMouseMove(mouse_);
       }
-      if (button != 0) {
-        input.FeedMouseButton(button, down);
-        return Action::None;
-      }
-      // The left button is the finger. Fed as a mouse button too it would make a second
-      // pointer, and every button and tap under it would fire twice; "Fire1" follows it.
-      if (down != mouseHeld_) {
-        mouseHeld_ = down;
-        // A held pointer has no place on the screen: it fires, it does not touch.
-        if (down && !relative_) {
-          mouseTouch_ = true;
-          input.FeedTouch(kMouseFinger, TouchPhase::Began, mouse_);
-        } else if (!down && mouseTouch_) {
-          mouseTouch_ = false;
-          input.FeedTouch(kMouseFinger, TouchPhase::Ended, mouse_);
-        }
-        input.FeedButton("Fire1", down);
-      }
+      // The engine makes the left button a press of its own (the UI and the on-screen
+      // controls take it like a finger) and "Fire1" while nothing owns that press.
+      if (button == 0) mouseHeld_ = down;
+      input.FeedMouseButton(button, down);
       return Action::None;
     }
     case SDL_MOUSEWHEEL: {
@@ -110,12 +95,8 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
 }
 
 void InputMapper::ReleaseAll(InputState& input) {
-  if (mouseHeld_) {
-    input.FeedButton("Fire1", false);
-    if (mouseTouch_) input.FeedTouch(kMouseFinger, TouchPhase::Canceled, mouse_);
-    mouseHeld_ = false;
-    mouseTouch_ = false;
-  }
+  mouseHeld_ = false;
+  input.FeedMouseButton(0, false);
   for (const std::string& k : heldKeys_) input.FeedKey(k, false);
   heldKeys_.clear();
   input.FeedMouseButton(1, false);

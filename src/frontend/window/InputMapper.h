@@ -1,8 +1,7 @@
 #pragma once
-// Turns SDL events into the engine's input: keys by their SDL names, the mouse position, the
-// left button as one finger (id 0, so that touch controls, buttons and taps work with it)
-// and as "Fire1", the right and middle buttons, real touches (ids from 1) and the wheel. The
-// engine makes the named buttons and axes from these. F11 and Alt+Enter, which switch the
+// Turns SDL events into the engine's input: keys by their SDL names, the mouse position and
+// buttons, real touches (ids from 0) and the wheel. The engine makes the named buttons and
+// axes from these, and the left button's press from the mouse (see Input::Pointers). F11 and Alt+Enter, which switch the
 // window to fullscreen, are reported as an action and fed as keys too.
 #include <SDL.h>
 
@@ -19,7 +18,6 @@ class InputState;
 class InputMapper {
  public:
   enum class Action { None, ToggleFullscreen };
-  static constexpr int kMouseFinger = 0;
 
   // Drawable pixels per window unit (HiDPI), and the drawable height for the y flip.
   void SetMetrics(float pixelsPerPoint, int drawableHeight) {
@@ -40,7 +38,6 @@ class InputMapper {
   float scale_ = 1;
   int height_ = 720;
   bool mouseHeld_ = false;
-  bool mouseTouch_ = false;  // the held left button is also a finger on the screen
   bool relative_ = false;
   Vec2 mouse_{0, 0};  // last fed position, touch space
   std::map<SDL_FingerID, int> fingers_;
