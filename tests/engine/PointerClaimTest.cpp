@@ -101,7 +101,7 @@ class PointerClaimTest : public ::testing::Test {
   void Touch(int id, TouchPhase phase, Vec2 p) { io.Input().FeedTouch(id, phase, p); }
 
   TestWorld w;
-  EngineIo io{w.world};
+  EngineIo& io = w.world.Install<EngineIo>();
   TapTarget* target = nullptr;
   GameObject* canvas = nullptr;
   ClickCounter* counter = nullptr;
