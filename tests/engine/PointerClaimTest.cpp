@@ -79,12 +79,12 @@ class PointerClaimTest : public ::testing::Test {
     io.Input().SetScreenSize(800, 600);
     target = &CreateObject("Zombie").AddComponent<TapTarget>();
     // Every point of the screen is over the zombie.
-    PointerPicker::Set([this](Vec2) { return &target->Owner(); });
+    picker.pick = [this](Vec2) { return &target->Owner(); };
+    w.world.Provide<PointerPicker::Service>(&picker);
     canvas = &CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     counter = &CreateObject("Menu").AddComponent<ClickCounter>();
   }
-  void TearDown() override { PointerPicker::Set({}); }
 
   // An element at (x, y) .. (x + w, y + h) in touch space under the canvas.
   GameObject& Element(const std::string& name, Rect r, bool button) {
@@ -101,6 +101,7 @@ class PointerClaimTest : public ::testing::Test {
   void Touch(int id, TouchPhase phase, Vec2 p) { io.Input().FeedTouch(id, phase, p); }
 
   TestWorld w;
+  PointerPicker::Service picker;
   EngineIo& io = w.world.Install<EngineIo>();
   TapTarget* target = nullptr;
   GameObject* canvas = nullptr;
