@@ -23,13 +23,14 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// A press under way in this frame: each touch, and the mouse while its left button is held or
-// went down or up in this frame, unless the game holds the pointer (Cursor::SetLocked). A press that begins and ends between two frames is reported
-// with both `began` and `ended`.
+// A press under way in this frame: each touch, the mouse's left button among them (as the
+// finger Input::kMousePointer, also listed in Touches) unless the game holds the pointer
+// (Cursor::SetLocked). A press that begins and ends between two frames is listed as begun in
+// one frame and as ended in the next.
 struct Pointer {
-  int id = 0;           // a touch's finger id; Input::kMousePointer for the mouse
+  int id = 0;           // the touch's finger id
   Vec2 position{0, 0};  // touch space
-  Vec2 delta{0, 0};     // since the previous frame; 0 in the frame it begins
+  Vec2 delta{0, 0};     // since the previous frame
   bool began = false;
   bool ended = false;   // lifted or canceled in this frame
   bool canceled = false;
@@ -38,8 +39,9 @@ struct Pointer {
 
 class Input {
  public:
-  // Touches in the order the platform lists them. An ended or canceled touch is listed in the
-  // frame it ends and is gone the next.
+  // Touches in the order the platform lists them; the mouse's left button is one of them (finger
+  // kMousePointer) while the pointer is free. An ended or canceled touch is listed in the frame
+  // it ends and is gone the next.
   static const std::vector<Touch>& Touches();
   static int TouchCount();
   // Throws IndexOutOfRangeError outside 0 .. TouchCount() - 1.
@@ -69,9 +71,6 @@ class Input {
   static bool AnyKey();
 
   // ---- Presses and who owns them -------------------------------------------------------------
-  // The mouse takes part as one more finger, so that what reads presses here works with
-  // touches and the mouse alike (on-screen sticks, drag areas, touch buttons).
-  //
   // A press has at most one owner, from the claim until the press is gone. In frame step 5
   // the UI claims every press that begins over a shown retained-UI element that takes the
   // pointer (a raycast-target graphic, a selectable) or over a GUI-pass button of the last
@@ -84,7 +83,9 @@ class Input {
   // Claims are first come, first served: controls claim in their every-frame step (OnFrame); a drag area
   // that lies under other controls (a look area over the whole screen) claims in its late step (OnLateStep),
   // so that the controls over it have had their turn.
-  static constexpr int kMousePointer = -1;
+  // The mouse's finger id: clear of the platform's finger ids and of -1, which controls use
+  // for "no finger".
+  static constexpr int kMousePointer = 1000;
   static const std::vector<Pointer>& Pointers();
   // The press with this id in this frame, or nullptr.
   static const Pointer* FindPointer(int pointerId);

@@ -88,7 +88,7 @@ TEST_F(GuiTest, APressAndReleaseBetweenTwoFramesClicks) {
   io.Input().FeedMouseMove(At(150, 120));
   io.Input().FeedMouseButton(0, true);
   io.Input().FeedMouseButton(0, false);
-  w.Frames(1);
+  w.Frames(2);
   EXPECT_EQ(panel->clickedAt.size(), 2u);
 }
 

@@ -95,20 +95,41 @@ TEST(InputTest, ATouchThatBeginsAndEndsBetweenTwoSamplesKeepsBothEdges) {
   EXPECT_EQ(Input::GetTouch(2).position, Vec2(50, 50));
 }
 
-TEST(InputTest, AMouseClickBetweenTwoSamplesIsOnePointerThatBeginsAndEnds) {
+TEST(InputTest, TheLeftMouseButtonIsAlsoAFingerWhileThePointerIsFree) {
   InputWorld world;
   InputState& in = world.in;
   in.FeedMouseMove({30, 40});
   in.FeedMouseButton(0, true);
   in.FeedMouseButton(0, false);
   in.Sample();
+  // The button's own edges are both in the frame; the finger keeps its end for the next.
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMousePointer);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
   ASSERT_EQ(in.Pointers().size(), 1u);
   EXPECT_TRUE(in.Pointers()[0].began);
-  EXPECT_TRUE(in.Pointers()[0].ended);
+  in.Sample();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
   in.Sample();
   EXPECT_TRUE(in.Pointers().empty());
+
+  in.FeedMouseButton(0, true);
+  in.FeedMouseMove({50, 40});
+  in.Sample();
+  in.FeedMouseMove({60, 45});
+  in.Sample();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vec2(10, 5));
+  // Once the game holds the pointer the press leaves the screen, and the button still fires.
+  in.cursorLocked = true;
+  in.Sample();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  in.Sample();
+  EXPECT_EQ(Input::TouchCount(), 0);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetButton("Fire1"));
 }
 
 TEST(InputTest, KeyPressIsDownOneFrameThenUp) {

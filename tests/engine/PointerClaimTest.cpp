@@ -140,7 +140,7 @@ TEST_F(PointerClaimTest, APressThatBeginsOrEndsOverTheUiIsNoTapOnWhatLiesBehind)
   io.Input().FeedMouseMove({150, 120});
   io.Input().FeedMouseButton(0, true);
   io.Input().FeedMouseButton(0, false);
-  w.Frames(1);
+  w.Frames(2);
   EXPECT_EQ(counter->clicks, 1);
   EXPECT_EQ(target->taps, 0);
 }

@@ -151,7 +151,7 @@ TEST_F(UiTest, APressAndReleaseBetweenTwoFramesClicks) {
   io.Input().FeedMouseMove({150, 120});
   io.Input().FeedMouseButton(0, true);
   io.Input().FeedMouseButton(0, false);
-  w.Frames(1);
+  w.Frames(2);
   EXPECT_EQ(probe->calls.size(), 2u);
 }
 

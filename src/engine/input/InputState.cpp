@@ -190,7 +190,7 @@ void InputState::Sample() {
   for (Switch& s : mouseButtons_) s.down = s.up = false;
   scroll_ = {0, 0};
   mousePrev_ = mouse_;
-  dragLeft_ = dragLeftOnly_ = dragOther_ = {0, 0};
+  dragLeftOnly_ = dragOther_ = {0, 0};
 
   // Touches that ended last frame are gone; the rest rest unless an event says otherwise.
   for (std::size_t i = touches_.size(); i-- > 0;)
@@ -209,7 +209,7 @@ void InputState::Sample() {
   // wait for the next sample.
   std::vector<Event> later;
   std::vector<int> held;
-  for (const Event& e : events) {
+  for (const Event& e : WithMouseFinger(std::move(events))) {
     if (e.kind == EventKind::Touch) {
       bool wait = std::find(held.begin(), held.end(), e.id) != held.end();
       if (!wait && Ends(e.phase) && BeganThisSample(e.id)) {
@@ -244,19 +244,41 @@ void InputState::Sample() {
     p.held = !p.ended;
     pointers_.push_back(p);
   }
-  // A held (locked) pointer has no place on the screen: its button fires, it presses nothing.
-  const Switch& left = mouseButtons_[0];
-  if (!cursorLocked && (left.held || left.down || left.up)) {
-    Pointer p;
-    p.id = kMousePointer;
-    p.position = mouse_;
-    p.delta = dragLeft_;
-    p.began = left.down;
-    p.ended = left.up;
-    p.held = left.held;
-    pointers_.push_back(p);
-  }
   DropClaims(false);
+}
+
+// The left mouse button is also a finger (kMousePointer) on the screen, so that what reads
+// touches works with the mouse; a held (locked) pointer has no place on the screen, so then its
+// button fires and presses nothing.
+std::vector<InputState::Event> InputState::WithMouseFinger(std::vector<Event> events) {
+  bool down = false;
+  for (const Touch& t : touches_)
+    if (t.fingerId == kMousePointer && !Ends(t.phase)) down = true;
+  std::vector<Event> out;
+  Vec2 at = mouse_;
+  auto finger = [&](TouchPhase phase) {
+    Event t;
+    t.kind = EventKind::Touch;
+    t.id = kMousePointer;
+    t.phase = phase;
+    t.position = at;
+    out.push_back(t);
+    down = !Ends(phase);
+  };
+  for (Event& e : events) {
+    const EventKind kind = e.kind;
+    const bool left = kind == EventKind::MouseButton && e.id == 0, pressed = e.down;
+    if (kind == EventKind::Touch && e.id == kMousePointer) down = !Ends(e.phase);  // one that waited
+    if (kind == EventKind::MouseMove) at = e.position;
+    out.push_back(std::move(e));
+    if (cursorLocked) continue;
+    if (left && pressed != down)
+      finger(pressed ? TouchPhase::Began : TouchPhase::Ended);
+    else if (kind == EventKind::MouseMove && down)
+      finger(TouchPhase::Moved);
+  }
+  if (cursorLocked && down) finger(TouchPhase::Canceled);
+  return out;
 }
 
 // ---- Owners of presses ---------------------------------------------------------------------
@@ -356,7 +378,6 @@ void InputState::Apply(const Event& e) {
       // Motion counts as a drag of the buttons held while it happened.
       const Vec2 d = e.position - mouse_;
       const bool other = mouseButtons_[1].held || mouseButtons_[2].held;
-      if (mouseButtons_[0].held) dragLeft_ += d;
       if (mouseButtons_[0].held && !other) dragLeftOnly_ += d;
       if (other) dragOther_ += d;
       mouse_ = e.position;

@@ -74,8 +74,8 @@ class InputState {
   bool cursorLocked = false;
   bool cursorVisible = true;
 
-  // The frame's presses (see Input::Pointers): each touch, and the mouse (kMousePointer)
-  // while its left button is down, going down or up.
+  // The frame's presses (see Input::Pointers): each touch, the mouse's left button among them
+  // (kMousePointer).
   static constexpr int kMousePointer = Input::kMousePointer;
   using Pointer = rw::Pointer;
   const std::vector<Pointer>& Pointers() const { return pointers_; }
@@ -116,6 +116,7 @@ class InputState {
   void Apply(const Event& e);
   void ApplyTouch(const Event& e);
   bool BeganThisSample(int fingerId) const;
+  std::vector<Event> WithMouseFinger(std::vector<Event> events);
   void RefreshButtons();
   bool ButtonSource(const std::string& name) const;
   // The mouse's part in a named button: none while its left-button press is owned.
@@ -135,7 +136,7 @@ class InputState {
   Switch mouseButtons_[3];
   Vec2 mouse_{0, 0}, mousePrev_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
   // Motion of this sample while the left button was held (alone), or the right or middle.
-  Vec2 dragLeft_{0, 0}, dragLeftOnly_{0, 0}, dragOther_{0, 0};
+  Vec2 dragLeftOnly_{0, 0}, dragOther_{0, 0};
   std::vector<Pointer> pointers_;
   struct Owning {
     bool ui = false;
