@@ -1,4 +1,5 @@
 #include "controls/FPSInputControllerMobile.h"
+#include "controls/MainMunu.h"
 #include "controls/TouchScreenVal1.h"
 #include "platform/Reflect.h"
 
@@ -27,6 +28,45 @@ void RegisterPlayerControlTypes(Registry& r) {
       .Op("changeZoom", &F::changeZoom)
       .Op("ActiveButton", &F::ActiveButton)
       .Static("bulletCount", &GunHandling::bulletCount);
+  using M = MainMunu;
+  r.Add<M>("MainMunu")
+      .Private("FPSPlayerComponent", &M::FPSPlayerComponent)
+      .Field("useMainMenu", &M::useMainMenu)
+      .Field("scaleWithScreenSize", &M::scaleWithScreenSize)
+      .Field("NpcGroups", &M::NpcGroups)
+      .Field("font", &M::font)
+      .Field("GuiTint", &M::GuiTint)
+      .Field("btnTextColor", &M::btnTextColor)
+      .Field("btnActiveTextColor", &M::btnActiveTextColor)
+      .Private("initSyles", &M::initSyles)
+      .Field("fontSizeScaled", &M::fontSizeScaled)
+      .Field("titleFontSizeScaled", &M::titleFontSizeScaled)
+      .Field("fontSize", &M::fontSize)
+      .Field("titleFontSize", &M::titleFontSize)
+      .Field("menuPosV", &M::menuPosV)
+      .Field("menuPosH", &M::menuPosH)
+      .Field("buttonHeight", &M::buttonHeight)
+      .Field("buttonWidth", &M::buttonWidth)
+      .Private("buttonHeightAmt", &M::buttonHeightAmt)
+      .Private("buttonWidthAmt", &M::buttonWidthAmt)
+      .Field("buttonHeightScaled", &M::buttonHeightScaled)
+      .Field("buttonWidthScaled", &M::buttonWidthScaled)
+      .Field("buttonSpacing", &M::buttonSpacing)
+      .Private("buttonV", &M::buttonV)
+      .Private("buttonH", &M::buttonH)
+      .Private("menuDisplayed", &M::menuDisplayed)
+      .Private("resumePress", &M::resumePress)
+      .Private("aSource", &M::aSource)
+      .Field("buttonClickFx", &M::buttonClickFx)
+      .Field("buttonFxVol", &M::buttonFxVol)
+      .Field("invulClickFx", &M::invulClickFx)
+      .Field("invulFxVol", &M::invulFxVol)
+      .Field("giveAllClickFx", &M::giveAllClickFx)
+      .Field("giveAllFxVol", &M::giveAllFxVol)
+      .Field("beepClickFx", &M::beepClickFx)
+      .Field("beepFxVol", &M::beepFxVol)
+      .Private("npcGoupsNull", &M::npcGoupsNull)
+      .Private("hungerThirstActive", &M::hungerThirstActive);
 }
 
 }  // namespace rw

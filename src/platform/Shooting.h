@@ -43,6 +43,8 @@ class FirstPersonMotor : public Behaviour {
   bool grounded = false;
   bool running = false;
   float lookScale = 1;  // the gun handling lowers it while zoomed
+  float kickPitch = 0;  // recoil on top of the aim, degrees up; it settles back by itself
+  float kickRecovery = 7;  // share of the recoil that settles per second
   float speed = 0;  // horizontal speed of the last step
   Vec2 aimInput{0, 0};
   Vec3 moveInput{0, 0, 0};

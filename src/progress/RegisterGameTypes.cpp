@@ -11,6 +11,7 @@ void RegisterScreenTypes(Registry& r);
 void RegisterMissionTypes(Registry& r);
 void RegisterPlayerControlTypes(Registry& r);
 void RegisterFlightCombatTypes(Registry& r);
+void RegisterDamageTypes(Registry& r);
 
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
@@ -18,6 +19,7 @@ void RegisterGameTypes(Registry& r) {
   RegisterMissionTypes(r);
   RegisterPlayerControlTypes(r);
   RegisterFlightCombatTypes(r);
+  RegisterDamageTypes(r);
 }
 
 void RegisterAllTypes() {

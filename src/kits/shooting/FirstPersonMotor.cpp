@@ -36,7 +36,7 @@ void FirstPersonMotor::Move(Vec3 direction) {
 void FirstPersonMotor::SetJump(bool jump) { jumpInput = jump; }
 
 void FirstPersonMotor::Kick(float pitchDegrees, float yawDegrees) {
-  pitch = std::clamp(pitch - pitchDegrees, minPitch, maxPitch);
+  kickPitch = std::clamp(kickPitch + pitchDegrees, 0.0f, maxPitch - minPitch);
   yaw += yawDegrees;
 }
 
@@ -51,8 +51,9 @@ void FirstPersonMotor::OnLateStep() {
     pitch = std::clamp(pitch - aimInput.y * sens * ySign, minPitch, maxPitch);
   }
   aimInput = {0, 0};
+  if (dt > 0) kickPitch -= kickPitch * std::min(1.0f, kickRecovery * dt);
   GetTransform().SetRotation(math::FromEuler({0, yaw, 0}));
-  if (head) head->SetLocalRotation(math::FromEuler({pitch, 0, 0}));
+  if (head) head->SetLocalRotation(math::FromEuler({std::clamp(pitch - kickPitch, minPitch, maxPitch), 0, 0}));
   if (dt <= 0) return;
 
   Vec3 planar = math::FromEuler({0, yaw, 0}) * moveInput * (running ? runSpeed : walkSpeed);

@@ -23,6 +23,8 @@ void RegisterShootingKit(Registry& r) {
       .Private("grounded", &FirstPersonMotor::grounded)
       .Private("running", &FirstPersonMotor::running)
       .Private("lookScale", &FirstPersonMotor::lookScale)
+      .Field("kickRecovery", &FirstPersonMotor::kickRecovery)
+      .Private("kickPitch", &FirstPersonMotor::kickPitch)
       .Private("speed", &FirstPersonMotor::speed)
       .Private("aimInput", &FirstPersonMotor::aimInput)
       .Private("moveInput", &FirstPersonMotor::moveInput)
