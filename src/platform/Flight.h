@@ -70,7 +70,7 @@ class Aircraft : public Behaviour {
   void Step(float dt);
 
   void OnStart() override;
-  void OnLateStep() override;
+  void OnFixedStep() override;
 
  private:
   Rigidbody* body_ = nullptr;
@@ -105,8 +105,9 @@ class AircraftHealth : public Behaviour {
   void ShowDamage();
 };
 
-// The player's controller: keys, mouse and the platform's axes become the aircraft's and the
-// weapons' commands, only while active is true. autopilot hands the controls to the bot, which
+// The player's controller: keys, mouse and the named axes and buttons (the platform's, a pad's
+// or the on-screen controls') become the aircraft's and the weapons' commands, only while
+// active is true. autopilot hands the controls to the bot, which
 // flies the same commands at the nearest other aircraft.
 class FlightControl : public Behaviour {
  public:
@@ -217,7 +218,7 @@ class Projectile : public Behaviour {
 
   // Moves dt seconds on; false once it has hit or expired.
   bool Advance(float dt);
-  void OnFrame() override;
+  void OnFixedStep() override;
 
  private:
   void Detonate(Vec3 at, AircraftHealth* victim);
@@ -225,7 +226,8 @@ class Projectile : public Behaviour {
 };
 
 // The heads-up indicator on the player's aircraft: the cockpit cameras, a box round the
-// target, the lead marker for the guns and the lock tone of the missiles.
+// target, the lead marker for the guns and the lock tone of the missiles. It draws nothing
+// while the time scale is 0.
 class CockpitHud : public Behaviour {
  public:
   List<Ref<Camera>> cockpitCameras;

@@ -10,6 +10,7 @@
 #include "combat/GameUI.h"
 #include "engine/io/EngineIo.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/scene/SceneLoader.h"
 #include "mission/GameDialogs.h"
 #include "mission/GameManager1.h"
 #include "mission/ObjectiveHandler.h"
@@ -24,7 +25,11 @@ namespace rw::test {
 
 class FlightTest : public ::testing::Test {
  protected:
-  FlightTest() { GlobalScripts::Reset(); }
+  FlightTest() {
+    GlobalScripts::Reset();
+    std::vector<LoadError> errors;  // other tests may have put their own shared templates in
+    SceneLoader::LoadSharedTemplates(std::string(ROTWATCH_ASSETS_DIR) + "/templates", errors);
+  }
   ~FlightTest() override { GlobalScripts::Reset(); }
 
   void Load() {
@@ -75,8 +80,14 @@ class FlightTest : public ::testing::Test {
     }
   }
 
+  static WorldOptions WithAssets() {
+    WorldOptions o;
+    o.assetsDir = ROTWATCH_ASSETS_DIR;  // the shared flight templates
+    return o;
+  }
+
   MemoryStore store;
-  TestWorld tw;
+  TestWorld tw{WithAssets()};
   EngineIo& io = tw.world.Install<EngineIo>();
   PhysicsSystem& physics = tw.world.Install<PhysicsSystem>();
 };

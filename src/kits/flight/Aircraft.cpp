@@ -24,8 +24,8 @@ void Aircraft::OnStart() {
   if (!(speed > 0)) speed = ThrottleSpeed();
 }
 
-// After every behaviour's frame step, so the commands of this frame fly at the next physics step.
-void Aircraft::OnLateStep() { Step(Time::Delta()); }
+// Before each physics sub-step, so the model flies the same at any frame rate.
+void Aircraft::OnFixedStep() { Step(Time::Delta()); }
 
 void Aircraft::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;

@@ -5,6 +5,7 @@
 #include "platform/Flight.h"
 #include "platform/Gui.h"
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 namespace rw {
 
@@ -53,7 +54,8 @@ void CockpitHud::OnFrame() {
 }
 
 void CockpitHud::OnGui() {
-  if (!show) return;
+  // Frozen play is a briefing, a pause or an end dialog: the sight would draw over them.
+  if (!show || Time::Scale() <= 0) return;
   Camera* cam = Camera::Main();
   if (!cam) return;
   Ref<Texture> tex = lineTexture ? lineTexture : Ref<Texture>(AssetLibrary::Find<Texture>("white"));

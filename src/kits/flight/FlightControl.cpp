@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
+#include "platform/VirtualInput.h"
 
 namespace rw {
 
@@ -40,9 +41,9 @@ void FlightControl::OnFrame() {
     stick_ += Vec2(Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")) * (mouseSensitivity * 0.05f);
     if (dt > 0) stick_ *= std::exp(-2.5f * dt);
     stick_ = glm::clamp(stick_, Vec2(-1), Vec2(1));
-    float p = -Input::GetAxis("Vertical") + stick_.y;
+    float p = -VirtualInput::Axis("Vertical") + stick_.y;
     aircraft->pitch = Clamp1(invertPitch ? -p : p);
-    aircraft->roll = Clamp1(Input::GetAxis("Horizontal") + stick_.x);
+    aircraft->roll = Clamp1(VirtualInput::Axis("Horizontal") + stick_.x);
     aircraft->yaw = static_cast<float>(Input::GetKey(yawRightKey)) - static_cast<float>(Input::GetKey(yawLeftKey));
     float throttleStep = 0;
     if (Input::GetKey(throttleUpKey)) throttleStep += throttleRate * dt;
@@ -50,8 +51,8 @@ void FlightControl::OnFrame() {
     aircraft->throttle = std::clamp(aircraft->throttle + throttleStep, 0.0f, 1.0f);
   }
   if (weapons) {
-    if ((!switchKey.empty() && Input::GetKeyDown(switchKey)) || Input::GetButtonDown("Fire2")) weapons->SwitchWeapon();
-    weapons->firing = Input::GetButton("Fire1") || Input::GetKey("Space");
+    if ((!switchKey.empty() && Input::GetKeyDown(switchKey)) || VirtualInput::ButtonDown("Fire2")) weapons->SwitchWeapon();
+    weapons->firing = VirtualInput::Button("Fire1") || Input::GetKey("Space");
   }
 }
 

@@ -8,7 +8,7 @@
 
 namespace rw {
 
-void Projectile::OnFrame() { Advance(Time::Delta()); }
+void Projectile::OnFixedStep() { Advance(Time::Delta()); }
 
 bool Projectile::Advance(float dt) {
   if (done_) return false;
