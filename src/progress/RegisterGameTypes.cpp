@@ -8,6 +8,8 @@ namespace rw {
 // Each game folder registers its types through one function, called here in dependency order.
 void RegisterProgressTypes(Registry& r);
 void RegisterScreenTypes(Registry& r);
+void RegisterWidgetTypes(Registry& r);
+void RegisterSceneryTypes(Registry& r);
 void RegisterMissionTypes(Registry& r);
 void RegisterPlayerControlTypes(Registry& r);
 void RegisterFlightCombatTypes(Registry& r);
@@ -16,6 +18,8 @@ void RegisterDamageTypes(Registry& r);
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
   RegisterScreenTypes(r);
+  RegisterWidgetTypes(r);
+  RegisterSceneryTypes(r);
   RegisterMissionTypes(r);
   RegisterPlayerControlTypes(r);
   RegisterFlightCombatTypes(r);

@@ -1,0 +1,10 @@
+#include "scenery/imagerotate.h"
+
+#include "platform/Time.h"
+#include "platform/Transform.h"
+
+namespace rw {
+
+void imagerotate::OnFrame() { GetTransform().Rotate(math::Forward(), static_cast<float>(speed) * Time::Delta()); }
+
+}  // namespace rw
