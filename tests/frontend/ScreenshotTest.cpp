@@ -226,6 +226,31 @@ TEST_F(ScreenshotTest, DebugViewDrawsEachKindInItsLegendColour) {
   }
 }
 
+TEST_F(ScreenshotTest, ATurnedImageIsDrawnTurnedAboutItsCentre) {
+  std::string script = (dir_ / "turn.drive").string();
+  std::ofstream(script) << "frames 1\nset Image@\"Yellow Badge\".rotation (0, 0, 45)\nframes 1\n";
+  std::string png = (dir_ / "turned.png").string();
+  Result r = Rotwatch("--drive " + Quoted(script) + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --screenshot " +
+                      Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << r.output;
+  // The 200 x 100 badge centred at (120, 70), a counter-clockwise eighth of a turn: its left
+  // end comes down, its right end goes up, and its own corners are left empty.
+  const std::array<int, 3> yellow{255, 255, 0}, sky{26, 26, 102};
+  struct Probe {
+    const char* what;
+    int x, y;
+    std::array<int, 3> rgb;
+  };
+  for (const Probe& p : {Probe{"left end, lowered", 60, 128, yellow}, Probe{"right end's old place below", 185, 128, sky},
+                         Probe{"the old top-left corner", 28, 26, sky}, Probe{"the centre", 120, 70, yellow}}) {
+    auto got = img.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.rgb[c], 12) << p.what;
+  }
+}
+
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorThatNamesIt) {
   fs::path blocker = dir_ / "not-a-folder";
   std::ofstream(blocker) << "x";

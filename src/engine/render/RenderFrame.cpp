@@ -98,6 +98,7 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
       item.fillOrigin = img->fillOrigin;
       item.fillClockwise = img->fillClockwise;
       item.fillAmount = img->FillAmount();
+      item.rotation = math::ToEuler(rt->GetTransform().Rotation()).z;
     } else if (auto* t = dynamic_cast<Text*>(g)) {
       item.kind = UiItem::Kind::Text;
       item.text = t->text;

@@ -54,6 +54,7 @@ struct RenderFrame {
     Rect rect;  // touch space
     Color color{1, 1, 1, 1};  // the graphic's colour times its selectable's state tint
     int canvasOrder = 0;
+    float rotation = 0;  // degrees about the screen's normal, counter-clockwise (images only)
     // Images
     Ref<Texture> texture;
     ImageType type = ImageType::Simple;

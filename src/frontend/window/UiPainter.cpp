@@ -107,7 +107,21 @@ void UiPainter::DrawImage(const RenderFrame::UiItem& item, const Rect& gui) {
     return;
   }
   if (item.type != ImageType::Filled) {
-    batch_.Quad(r, uv({0, 1, 1, -1}), c);
+    if (std::fmod(item.rotation, 360.0f) == 0) {
+      batch_.Quad(r, uv({0, 1, 1, -1}), c);
+      return;
+    }
+    // Turned about its centre; GUI space has y down, so a counter-clockwise turn on the
+    // screen is a negative angle here.
+    const float a = -item.rotation * math::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    const glm::vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const glm::vec2 half[4] = {{-r.width / 2, -r.height / 2}, {r.width / 2, -r.height / 2}, {r.width / 2, r.height / 2},
+                               {-r.width / 2, r.height / 2}};
+    glm::vec2 corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = centre + glm::vec2{half[i].x * cs - half[i].y * sn, half[i].x * sn + half[i].y * cs};
+    const Rect t = uv({0, 1, 1, -1});
+    const glm::vec2 uvs[4] = {{t.x, t.y}, {t.x + t.width, t.y}, {t.x + t.width, t.y + t.height}, {t.x, t.y + t.height}};
+    batch_.Quad(corners, uvs, c);
     return;
   }
   float amount = std::clamp(item.fillAmount, 0.0f, 1.0f);
