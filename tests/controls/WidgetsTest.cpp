@@ -115,7 +115,7 @@ TEST_F(FPSReaderTest, OneMeterForTheRunAndALaterOneRemovesItself) {
 
 TEST(FPSDisplayTest, TheLabelIsTwoHundredthsOfTheScreenHighInDarkBlue) {
   test::TestWorld tw;
-  EngineIo io(tw.world);
+  EngineIo& io = tw.world.Install<EngineIo>();
   CreateObject("Display").AddComponent<FPSDisplay>();
   for (int i = 0; i < 300; ++i) tw.world.Frame(0.016);
   for (auto [height, size] : {std::pair{720, 14}, std::pair{1080, 21}}) {
