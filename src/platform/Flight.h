@@ -121,6 +121,10 @@ class FlightControl : public Behaviour {
   std::string yawLeftKey = "Q";
   std::string yawRightKey = "E";
   std::string switchKey = "Tab";
+  // On-screen controls, shown while the game does not hold the pointer (on a phone, headless,
+  // paused); they feed the named axes and the buttons "Fire1", "Fire2", "ThrottleUp" and
+  // "ThrottleDown".
+  List<Ref<GameObject>> touchUi;
   // The bot's target, the nearest other aircraft while it flies.
   Ref<GameObject> botTarget;
 
@@ -251,8 +255,8 @@ class CockpitHud : public Behaviour {
   void OnGui() override;
 };
 
-// A camera rig that follows a target from behind and switches among its cameras with a key;
-// the first camera is its own (the chase view).
+// A camera rig that follows a target from behind and switches among its cameras with a key
+// (or the on-screen button "View"); the first camera is its own (the chase view).
 class FollowView : public Behaviour {
  public:
   List<Ref<GameObject>> cameras;

@@ -150,31 +150,28 @@ TEST_F(FlightKitTest, MissilesLockAfterARangeDependentDelayInsideTheCone) {
 TEST_F(FlightKitTest, ALockedMissileHomesOnACrossingTargetAndItsFuseGoesOff) {
   GameObject& shooter = Plane("Shooter", {0, 500, 0}, {0, 0, 0});
   shooter.GetComponent<Aircraft>()->SetEnabled(false);
-  GameObject& crossing = Plane("Target", {0, 500, 500}, {0, 90, 0});  // flying across at 100 m/s
-  crossing.GetComponent<Aircraft>()->throttle = 0.52f;
-  Ref<GameObject> target = &crossing;
-  GameObject& missile = CreateObject("Missile");
-  missile.GetTransform().SetPosition({0, 500, 5});
-  Projectile& p = missile.AddComponent<Projectile>();
-  p.velocity = {0, 0, 300};
-  p.damage = 100;
-  p.lifetime = 8;
-  p.owner = &shooter;
-  p.target = target;
-  p.turnRate = 80;
-  p.fuseRadius = 8;
+  auto missile = [&](GameObject* target) {
+    GameObject& m = CreateObject("Missile");
+    m.GetTransform().SetPosition({0, 500, 5});
+    Projectile& p = m.AddComponent<Projectile>();
+    p.velocity = {0, 0, 300};
+    p.damage = 100;
+    p.lifetime = 8;
+    p.owner = &shooter;
+    p.target = target;
+    p.turnRate = 80;
+    p.fuseRadius = 8;
+  };
+  // Both targets cross 500 m ahead at 100 m/s; only the homing missile meets its target.
+  Ref<GameObject> target = &Plane("Target", {0, 500, 500}, {0, 90, 0});
+  target->GetComponent<Aircraft>()->throttle = 0.52f;
+  missile(target.Get());
   for (int i = 0; i < 600 && target; ++i) Frames(1);
   EXPECT_FALSE(target) << "100 damage takes the aircraft's 100 hit points";
-  // Without a target the same missile flies straight past and expires.
   GameObject& other = Plane("Other", {0, 500, 500}, {0, 90, 0});
-  GameObject& dumb = CreateObject("Rocket");
-  dumb.GetTransform().SetPosition({0, 520, 5});
-  Projectile& q = dumb.AddComponent<Projectile>();
-  q.velocity = {0, 0, 300};
-  q.lifetime = 3;
-  q.turnRate = 80;
-  q.fuseRadius = 8;
-  Frames(200);
+  other.GetComponent<Aircraft>()->throttle = 0.52f;
+  missile(nullptr);
+  Frames(600);
   EXPECT_EQ(other.GetComponent<AircraftHealth>()->hitPoints, 100);
 }
 

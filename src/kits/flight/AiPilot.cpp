@@ -75,7 +75,7 @@ void AiPilot::OnFrame() {
     ahead.y = 0;
     aim = pos + (glm::length(ahead) > 1e-3f ? glm::normalize(ahead) : math::Forward()) * 500.0f;
   } else if (tgt) {
-    aim = CockpitHud::LeadPoint(pos, tgt->GetTransform().Position(), flight::VelocityOf(*tgt), gunSpeed);
+    aim = flight::TurningLead(pos, *tgt, gunSpeed);
     aim += Vec3(std::sin(static_cast<float>(Time::Now()) * 0.7f), 0, std::cos(static_cast<float>(Time::Now()) * 0.9f)) * aimError;
   } else {
     // Circle the centre: aim a little ahead along the circle, above the centre.

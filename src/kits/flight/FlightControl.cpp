@@ -23,11 +23,13 @@ void FlightControl::OnFrame() {
   auto* aircraft = GetComponent<Aircraft>();
   auto* weapons = GetComponent<WeaponControl>();
   // The pointer is the game's only while flying by hand: dialogs need it back.
-  const bool hold = active && !autopilot && Time::Scale() > 0 && Application::HasWindow();
+  const bool hold = active && !autopilot && Time::Scale() > 0 && Application::HasWindow() && !Device::IsMobile();
   if (hold != lockedCursor_) {
     Cursor::SetLocked(hold);
     lockedCursor_ = hold;
   }
+  for (auto& ui : touchUi)
+    if (ui && ui->ActiveSelf() == lockedCursor_) ui->SetActive(!lockedCursor_);
   if (!active) {
     if (weapons) weapons->firing = false;
     return;
@@ -46,8 +48,8 @@ void FlightControl::OnFrame() {
     aircraft->roll = Clamp1(VirtualInput::Axis("Horizontal") + stick_.x);
     aircraft->yaw = static_cast<float>(Input::GetKey(yawRightKey)) - static_cast<float>(Input::GetKey(yawLeftKey));
     float throttleStep = 0;
-    if (Input::GetKey(throttleUpKey)) throttleStep += throttleRate * dt;
-    if (Input::GetKey(throttleDownKey)) throttleStep -= throttleRate * dt;
+    if (Input::GetKey(throttleUpKey) || VirtualInput::Button("ThrottleUp")) throttleStep += throttleRate * dt;
+    if (Input::GetKey(throttleDownKey) || VirtualInput::Button("ThrottleDown")) throttleStep -= throttleRate * dt;
     aircraft->throttle = std::clamp(aircraft->throttle + throttleStep, 0.0f, 1.0f);
   }
   if (weapons) {
@@ -89,7 +91,7 @@ void FlightControl::FlyBot() {
   }
   Launcher* l = weapons ? weapons->Current() : nullptr;
   Vec3 aim = pos + t.Forward() * 100.0f;
-  if (tgt) aim = CockpitHud::LeadPoint(pos, tgt->GetTransform().Position(), flight::VelocityOf(*tgt), l && !l->homing ? l->projectileSpeed : 600);
+  if (tgt) aim = flight::TurningLead(pos, *tgt, l && !l->homing ? l->projectileSpeed : 600);
   if (pos.y - flight::GroundHeight(pos) < 60) aim.y = std::max(aim.y, pos.y + 200);
   const flight::Steer s = flight::SteerTowards(t, aim);
   aircraft->pitch = s.pitch;

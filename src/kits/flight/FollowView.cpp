@@ -3,6 +3,7 @@
 #include "platform/Flight.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
+#include "platform/VirtualInput.h"
 
 namespace rw {
 
@@ -41,7 +42,7 @@ void FollowView::Next() {
 void FollowView::OnStart() { Show(current); }
 
 void FollowView::OnLateStep() {
-  if (!switchKey.empty() && Input::GetKeyDown(switchKey)) Next();
+  if ((!switchKey.empty() && Input::GetKeyDown(switchKey)) || VirtualInput::ButtonDown("View")) Next();
   // A cockpit camera goes with its aircraft; the chase view takes over.
   if (current != 0 && (current >= cameras.Count() || !cameras[current] || cameras[current]->IsDestroying())) Show(0);
   GameObject* t = target.Get();

@@ -66,6 +66,30 @@ AircraftHealth* AircraftOf(GameObject* object) {
   return object ? object->GetComponentInParent<AircraftHealth>() : nullptr;
 }
 
+Vec3 TurningLead(Vec3 shooter, const GameObject& target, float shotSpeed) {
+  const Vec3 p = target.GetTransform().Position();
+  const Vec3 v = VelocityOf(target);
+  const auto* rb = target.GetComponent<Rigidbody>();
+  const Vec3 spin = rb ? rb->angularVelocity : Vec3(0);
+  if (!(shotSpeed > 0) || glm::length(spin) < 1e-3f) return CockpitHud::LeadPoint(shooter, p, v, shotSpeed);
+  auto at = [&](float t) {
+    // The velocity turns with the spin: integrate in a few steps.
+    constexpr int kSteps = 8;
+    const float dt = t / kSteps;
+    const float angle = glm::length(spin) * dt;
+    const Quat turn = glm::angleAxis(angle, spin / glm::length(spin));
+    Vec3 pos = p, vel = v;
+    for (int i = 0; i < kSteps; ++i) {
+      pos += vel * dt;
+      vel = turn * vel;
+    }
+    return pos;
+  };
+  float t = math::Distance(shooter, p) / shotSpeed;
+  for (int i = 0; i < 3; ++i) t = math::Distance(shooter, at(t)) / shotSpeed;
+  return at(std::min(t, 5.0f));
+}
+
 float GroundHeight(Vec3 p) {
   Terrain* terrain = Terrain::ActiveTerrain();
   return terrain ? terrain->HeightAt(p.x, p.z) : -std::numeric_limits<float>::max();

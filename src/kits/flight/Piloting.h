@@ -21,6 +21,9 @@ AircraftHealth* AircraftOf(GameObject* object);
 // Whether guns aimed at a lead point would hit: within a cone that widens up close, so that a
 // wingspan-sized target counts at any range.
 bool InGunSights(const Transform& t, Vec3 leadPoint, float cone);
+// Where shots of this speed meet a target that keeps turning as it turns now (its body's spin
+// carried forward), so a target in a steady turn is led round its circle.
+Vec3 TurningLead(Vec3 shooter, const GameObject& target, float shotSpeed);
 // Height of the active terrain under a point, or a very low value without one.
 float GroundHeight(Vec3 p);
 // The velocity of an object: its Aircraft's, else its Rigidbody's, else zero.

@@ -93,6 +93,7 @@ void RegisterFlightKit(Registry& r) {
       .Field("yawLeftKey", &F::yawLeftKey)
       .Field("yawRightKey", &F::yawRightKey)
       .Field("switchKey", &F::switchKey)
+      .Field("touchUi", &F::touchUi)
       .Private("botTarget", &F::botTarget);
 
   using W = WeaponControl;
