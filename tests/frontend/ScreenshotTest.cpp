@@ -74,6 +74,15 @@ class ScreenshotTest : public ::testing::Test {
     if (r.output.find("no desktop front end in this build") != std::string::npos) skipped_ = true;
     return r;
   }
+  // The fixture scene after a drive script's lines, shot at the end.
+  Result ShootAfter(const std::string& lines, const std::string& png) {
+    std::string script = (dir_ / "script.drive").string();
+    std::ofstream(script) << lines;
+    Result r = Rotwatch("--drive " + Quoted(script) + " --assets " + Quoted(kAssets) +
+                        " --scene Colours --store :memory: --screenshot " + Quoted(png));
+    if (r.output.find("no desktop front end in this build") != std::string::npos) skipped_ = true;
+    return r;
+  }
   fs::path dir_;
   bool skipped_ = false;
 };
@@ -146,12 +155,9 @@ TEST_F(ScreenshotTest, RealWindowOnAVirtualDisplayDrawsTheSame) {
 }
 
 TEST_F(ScreenshotTest, ScriptedChangeShowsInTheLastFrame) {
-  std::string script = (dir_ / "paint.drive").string();
-  std::ofstream(script) << "frames 2\nset Image@\"Yellow Badge\".color (0, 0, 1, 1)\nframes 1\n";
   std::string png = (dir_ / "painted.png").string();
-  Result r = Rotwatch("--drive " + Quoted(script) + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --screenshot " +
-                      Quoted(png));
-  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  Result r = ShootAfter("frames 2\nset Image@\"Yellow Badge\".color (0, 0, 1, 1)\nframes 1\n", png);
+  if (skipped_) GTEST_SKIP();
   ASSERT_EQ(r.status, 0) << r.output;
   Image img = Load(png);
   ASSERT_EQ(img.width, 1280) << r.output;
@@ -227,12 +233,9 @@ TEST_F(ScreenshotTest, DebugViewDrawsEachKindInItsLegendColour) {
 }
 
 TEST_F(ScreenshotTest, ATurnedImageIsDrawnTurnedAboutItsCentre) {
-  std::string script = (dir_ / "turn.drive").string();
-  std::ofstream(script) << "frames 1\nset Image@\"Yellow Badge\".rotation (0, 0, 45)\nframes 1\n";
   std::string png = (dir_ / "turned.png").string();
-  Result r = Rotwatch("--drive " + Quoted(script) + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --screenshot " +
-                      Quoted(png));
-  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  Result r = ShootAfter("frames 1\nset Image@\"Yellow Badge\".rotation (0, 0, 45)\nframes 1\n", png);
+  if (skipped_) GTEST_SKIP();
   ASSERT_EQ(r.status, 0) << r.output;
   Image img = Load(png);
   ASSERT_EQ(img.width, 1280) << r.output;
