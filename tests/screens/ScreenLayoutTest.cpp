@@ -64,7 +64,7 @@ TEST(ScreenLayoutTest, NoPadlockCoversItsLevelNumber) {
 }
 
 TEST(ScreenLayoutTest, TheIntroBannerLeavesTheHudBoxesClear) {
-  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story"}) {
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story", "Flight"}) {
     SceneWorld s(scene);
     auto banners = s.Named("IntroBanner");
     ASSERT_EQ(banners.size(), 1u) << scene;
