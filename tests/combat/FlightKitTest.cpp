@@ -195,3 +195,44 @@ TEST_F(FlightTest, AiPilotsNeverAimBelowTheBattleCentreWhileTheFloorIsFixed) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+using test::FlightTest;
+
+TEST_F(FlightTest, ThePlayersControlsFlyOnlyWhileActive) {
+  Play();
+  FlightControl& control = On<FlightControl>("PlayerPlane");
+  Aircraft& aircraft = On<Aircraft>("PlayerPlane");
+  WeaponControl& weapons = On<WeaponControl>("PlayerPlane");
+  io.Input().FeedKey("W", true);
+  io.Input().FeedKey("D", true);
+  io.Input().FeedKey("E", true);
+  io.Input().FeedKey("R", true);
+  io.Input().FeedKey("Space", true);
+  const float throttle = aircraft.throttle;
+  Frames(2);
+  EXPECT_EQ(aircraft.pitch, -1);  // W pushes the nose down
+  EXPECT_EQ(aircraft.roll, 1);
+  EXPECT_EQ(aircraft.yaw, 1);
+  EXPECT_GT(aircraft.throttle, throttle);
+  EXPECT_TRUE(weapons.firing);
+  io.Input().PressKey("Tab");
+  Frames(1);
+  EXPECT_EQ(weapons.currentWeapon, 1);
+
+  // Inactive (the display in a mode that leaves it alone): the keys change nothing.
+  Ui().Mode = 3;
+  control.active = false;
+  io.Input().FeedKey("W", false);
+  io.Input().FeedKey("S", true);
+  io.Input().PressKey("Tab");
+  Frames(2);
+  EXPECT_EQ(aircraft.pitch, -1);
+  EXPECT_FALSE(weapons.firing);
+  EXPECT_EQ(weapons.currentWeapon, 1);
+}
+
+}  // namespace
+}  // namespace rw
