@@ -43,6 +43,23 @@ TEST_F(FlightTest, OnlyThePlayersKillsScoreAndCountForTheObjective) {
   EXPECT_TRUE(Exists("Explosion"));
 }
 
+TEST_F(FlightTest, DamageShowsAsSmokeThenFire) {
+  Play();
+  Freeze();
+  AircraftHealth& h = On<AircraftHealth>("Bandit1");  // 60 hit points; smoke below 60%, fire below 30%
+  GameObject& smoke = *h.smoke;
+  GameObject& fire = *h.fire;
+  EXPECT_FALSE(smoke.ActiveSelf());
+  h.ApplyDamage(30, &Player());
+  EXPECT_TRUE(smoke.ActiveSelf());
+  EXPECT_FALSE(fire.ActiveSelf());
+  h.ApplyDamage(15, &Player());
+  EXPECT_TRUE(fire.ActiveSelf());
+  h.ApplyDamage(0, &Player());
+  h.ApplyDamage(-50, &Player());  // no healing through negative damage
+  EXPECT_EQ(h.hitPoints, 15);
+}
+
 TEST_F(FlightTest, AMissingGameManagerEndsTheHandlerButTheAircraftIsStillLost) {
   Play();
   Freeze();

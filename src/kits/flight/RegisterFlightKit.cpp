@@ -162,7 +162,8 @@ void RegisterFlightKit(Registry& r) {
       .Private("lockTones", &C::lockTones);
 
   using V = FollowView;
-  r.Add<V>("FollowView")
+  auto view = r.Add<V>("FollowView");
+  view
       .Field("cameras", &V::cameras)
       .Field("target", &V::target)
       .Field("current", &V::current)
@@ -173,6 +174,16 @@ void RegisterFlightKit(Registry& r) {
       .Field("switchKey", &V::switchKey)
       .Op("Next", &V::Next)
       .Op("Show", &V::Show);
+  {
+    OpDesc op;
+    op.name = "AddCamera";
+    op.params = {&TypeDescOf<Ref<GameObject>>};
+    op.invoke = [](Component& self, std::span<const Value> args) {
+      if (args.size() != 1) throw EngineError("AddCamera takes 1 argument");
+      static_cast<V&>(self).AddCamera(ObjectArg(args[0], "AddCamera"));
+    };
+    view.Info().ops.push_back(std::move(op));
+  }
 
   using I = AiPilot;
   r.AddEnum<AiPilot::State>("AiPilotState", {{"Patrol", 0}, {"Attack", 1}, {"Extend", 2}});
