@@ -1,11 +1,14 @@
-// Cost of the settings store on a real file: a durable write (one committed transaction) and a
-// read. Checkpoints run outside the timing, as the engine runs them between scenes.
+// Cost of the settings store on a real file: a durable write (one committed transaction), a
+// read, a checkpoint, and the latency of writes as a play session makes them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/store/SettingsDb.h"
 
@@ -64,6 +67,54 @@ void BM_CheckpointAfter1000Writes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CheckpointAfter1000Writes)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// A frame's own work, as the CPU time it keeps the frame thread busy.
+void SpinFor(std::chrono::microseconds span) {
+  const auto end = Clock::now() + span;
+  while (Clock::now() < end) {
+  }
+}
+
+// 10,000 progress writes interleaved with frames, two a frame, with a scene change (which asks
+// for a checkpoint) every 1,000 writes: the latency of each write on the frame thread.
+void BM_StoreWriteLatency(benchmark::State& state) {
+  constexpr int kWrites = 10000, kWritesPerFrame = 2, kWritesPerScene = 1000;
+  const std::string keys[] = {"LevelScore", "TotalScore", "Count0",   "Count1", "Buy",  "Tank1",
+                              "Snipper",    "Mode1",      "RateSeen", "Level",  "Lock", "Game Type"};
+  std::vector<double> latencies, checkpoints;
+  for (auto _ : state) {
+    TempStore store;
+    latencies.clear();
+    checkpoints.clear();
+    latencies.reserve(kWrites);
+    for (int i = 0; i < kWrites; ++i) {
+      const auto start = Clock::now();
+      store.db->Set(keys[i % std::size(keys)], i);
+      latencies.push_back(MicrosSince(start));
+      if (i % kWritesPerFrame == kWritesPerFrame - 1) SpinFor(std::chrono::microseconds(250));
+      if (i % kWritesPerScene == kWritesPerScene - 1) {
+        const auto scene = Clock::now();
+        store.db->Checkpoint();
+        checkpoints.push_back(MicrosSince(scene));
+      }
+    }
+  }
+  std::sort(latencies.begin(), latencies.end());
+  auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
+  state.counters["p50_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["p999_us"] = at(0.999);
+  state.counters["max_us"] = latencies.back();
+  // What the scene change's checkpoint call holds the frame thread for.
+  state.counters["checkpoint_max_us"] = *std::max_element(checkpoints.begin(), checkpoints.end());
+}
+BENCHMARK(BM_StoreWriteLatency)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 

@@ -503,22 +503,81 @@ TEST_F(StoreTest, OpenRefusesPathsItCannotUse) {
   }
 }
 
-TEST_F(StoreTest, NoAutomaticCheckpointButCheckpointAndCloseCopyTheLog) {
+// Rows in the main file alone, ignoring the log.
+std::int64_t RowsInMainFile(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::int64_t rows = -1;
+  if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                      nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      rows = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+// Frames in the log, as another connection sees it.
+int LogFrames(const std::string& path) {
+  sqlite3* db = nullptr;
+  int frames = -1, copied = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_exec(db, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+  }
+  sqlite3_close(db);
+  return frames;
+}
+
+TEST_F(StoreTest, TheLogIsCopiedWhileWritingAndStartsOverAtASceneBoundary) {
+  CaptureSink log;
   auto db = SettingsDb::Open(path_);
-  const auto before = fs::file_size(path_);
-  // Well past SQLite's default threshold of 1000 log pages.
+  // Well past SQLite's own threshold of 1000 log frames.
   for (int i = 0; i < 1500; ++i) db->Set("key " + std::to_string(i), i);
-  EXPECT_EQ(fs::file_size(path_), before);
-  EXPECT_GT(fs::file_size(path_ + "-wal"), 1000u * 4096u);
+  db->WaitForCheckpoints();
+  EXPECT_EQ(RowsInMainFile(path_), 1500);
+  // Copied, yet not started over by a write: that would sync in the write.
+  db->Set("one more", 1);
+  EXPECT_GT(LogFrames(path_), 1000);
 
   db->Checkpoint();
-  const auto checkpointed = fs::file_size(path_);
-  EXPECT_GT(checkpointed, before);
-
   db->Set("after", 1);
+  EXPECT_LT(LogFrames(path_), 10);
+  EXPECT_EQ(db->Get("key 1499"), 1499);
+
   db.reset();
   EXPECT_FALSE(fs::exists(path_ + "-wal"));
   EXPECT_THAT(RawColumn(path_, "SELECT value FROM settings WHERE key = 'after'"), testing::ElementsAre("1"));
+  EXPECT_THAT(Diagnostics(log), testing::IsEmpty());
+}
+
+TEST_F(StoreTest, WithoutASceneBoundaryAVeryLongLogStillStartsOver) {
+  auto db = SettingsDb::Open(path_);
+  // A new key changes two pages: some 17,000 log frames.
+  for (int i = 0; i < 8500; ++i) db->Set("key " + std::to_string(i), i);
+  db->WaitForCheckpoints();
+  db->Set("after", 1);
+  EXPECT_LT(LogFrames(path_), 10);
+  db.reset();
+  EXPECT_EQ(RowsInMainFile(path_), 8501);
+}
+
+TEST_F(StoreTest, ALogLeftByAKilledRunIsCopiedOnOpen) {
+  const std::string report = InChild([&]() -> std::string {
+    auto db = SettingsDb::Open(path_);
+    for (int i = 0; i < 20; ++i) db->Set("key " + std::to_string(i), i);
+    ::kill(::getpid(), SIGKILL);
+    return "not killed";
+  });
+  EXPECT_THAT(report, HasSubstr("child died"));
+  EXPECT_TRUE(fs::exists(path_ + "-wal"));
+  auto db = SettingsDb::Open(path_);
+  EXPECT_EQ(RowsInMainFile(path_), 20);
+  EXPECT_EQ(db->Get("key 19"), 19);
 }
 
 TEST_F(StoreTest, FacadeUsesTheActiveStore) {

@@ -37,6 +37,12 @@ constexpr int kKills = 200;
 #endif
 constexpr int kRounds = 4;
 
+// ROTWATCH_KILLS asks for a longer run than the suite's.
+int Kills() {
+  const char* asked = std::getenv("ROTWATCH_KILLS");
+  return asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : kKills;
+}
+
 const std::vector<std::string> kKeys = {"LevelScore", "TotalScore", "Snipper", "Count1", "Count0", "Buy",
                                         "Tank1", "InventoryStoredToLoad", "RateSeen"};
 
@@ -199,18 +205,21 @@ TEST_F(CrashSafetyTest, EveryAcknowledgedWriteSurvivesSigkill) {
   const fs::path store = dir_ / "settings.db";
   std::mt19937 random(20240611);
   // Short of the whole run: a run a little quicker than the reference would end before the kill.
-  std::uniform_real_distribution<double> when(0.0, 0.9 * seconds);
+  auto when = [&] { return std::uniform_real_distribution<double>(0.0, 0.9 * seconds)(random); };
+  const int wanted = Kills();
   int kills = 0, beforeFirstStep = 0, attempts = 0;
   State before = Reopen(store);
-  while (kills < kKills && attempts < kKills * 2) {
+  while (kills < wanted && attempts < wanted * 2) {
     ++attempts;
-    const double at = when(random);
+    const double at = when();
     const ChildRun run = Play(Args(store), at);
     const int acknowledged = LastStep(run.output);
     const State now = Reopen(store);
     if (!run.killed) {
       EXPECT_EQ(run.status, 0) << run.output;
       EXPECT_EQ(now, after.back());
+      // On a loaded machine the reference runs can be the slow ones: aim within the quickest.
+      seconds = std::min(seconds, run.seconds);
     } else {
       ++kills;
       if (acknowledged < 0) ++beforeFirstStep;
@@ -227,7 +236,7 @@ TEST_F(CrashSafetyTest, EveryAcknowledgedWriteSurvivesSigkill) {
     before = now;
     if (HasFailure()) break;
   }
-  EXPECT_EQ(kills, kKills) << "the game ended before most kill points";
+  EXPECT_EQ(kills, wanted) << "the game ended before most kill points";
   std::cout << "[ kills    ] " << kills << " kills over " << attempts << " runs of " << seconds << " s ("
             << beforeFirstStep << " before the first step); the store opened cleanly after each\n";
 }

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -327,7 +331,226 @@ std::string Describe(sqlite3_stmt* stmt) {
 
 SettingsDb* activeStore = nullptr;
 
+// Runs one statement that returns no rows; the error text, or empty when it ran.
+std::string Exec(sqlite3* db, const char* sql) {
+  const int rc = Query(db, sql);
+  return rc == SQLITE_OK ? "" : ErrorOf(db, rc);
+}
+
+struct CheckpointResult {
+  int rc = SQLITE_OK;
+  int logFrames = 0;     // frames in the log
+  int copiedFrames = 0;  // of which are in the main file now
+  bool Busy() const { return (rc & 0xff) == SQLITE_BUSY; }  // another process is copying it
+  bool Failed() const { return rc != SQLITE_OK && !Busy(); }
+  bool Whole() const { return rc == SQLITE_OK && logFrames >= 0 && copiedFrames == logFrames; }
+  bool NoLog() const { return rc == SQLITE_OK && logFrames < 0; }  // another journal mode
+};
+
+CheckpointResult CopyLog(sqlite3* db) {
+  CheckpointResult r;
+  r.rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &r.logFrames, &r.copiedFrames);
+  return r;
+}
+
+// Rewrites one header field as it stands: the commit of that one page is what starts a wholly
+// copied log over, writing and syncing the log's new header.
+std::string StartLogOver(sqlite3* db) {
+  std::int64_t version = 0;
+  int rc = Query(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int64(s, 0); });
+  if (rc != SQLITE_OK) return ErrorOf(db, rc);
+  return Exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str());
+}
+
+constexpr int kCopyEveryFrames = 32;  // a write is about two frames
+// At a scene boundary a log this long is started over (SQLite's own checkpoint threshold).
+constexpr int kRestartFrames = 1000;
+// Within one long scene the log is let start over past this many frames (some 64 MB), at the
+// cost of one sync in the writer's next commit.
+constexpr int kLongLogFrames = 16000;
+
 }  // namespace
+
+// Under synchronous NORMAL a commit only appends to the log. What syncs is copying the log into
+// the main file (the log, then the main file) and the first commit after the log starts over
+// (its new header). The worker does the copying on its own thread and connections. A commit
+// starts the log over whenever the log has been copied whole and nobody reads it, so before
+// each copy the worker opens a read transaction on the newest frames (a pin, alternating
+// between two connections so one is always held): the writer then only appends. The log starts
+// over at a scene boundary while the writer waits, or past kLongLogFrames.
+class SettingsDb::Worker {
+ public:
+  // The connections are opened here and used only on the worker's thread from then on.
+  static std::unique_ptr<Worker> Start(const std::string& path, std::string& why) {
+    std::unique_ptr<Worker> w(new Worker(path));
+    for (sqlite3** db : {&w->copier_, &w->pins_[0], &w->pins_[1]}) {
+      const int rc = sqlite3_open_v2(path.c_str(), db, SQLITE_OPEN_READWRITE, nullptr);
+      if (rc != SQLITE_OK) {
+        why = ErrorOf(*db, rc);
+        return nullptr;
+      }
+      sqlite3_extended_result_codes(*db, 1);
+      sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+      // The writer's connection is the last to close and copies the log then.
+      sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      // A connection learns that the file uses a log only on its first read; until then a
+      // checkpoint through it does nothing.
+      why = Exec(*db, "PRAGMA synchronous=NORMAL");
+      if (why.empty()) why = Exec(*db, "PRAGMA wal_autocheckpoint=0");
+      if (why.empty()) why = Exec(*db, "SELECT 1 FROM sqlite_master LIMIT 1");
+      if (!why.empty()) return nullptr;
+    }
+    w->thread_ = std::thread([raw = w.get()] { raw->Run(); });
+    return w;
+  }
+
+  ~Worker() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard lock(m_);
+        stop_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    for (sqlite3* db : {pins_[0], pins_[1], copier_}) sqlite3_close_v2(db);
+  }
+
+  // From the writer's commit hook: wakes the worker every few frames, and when the log started over.
+  void Committed(int logFrames) {
+    std::lock_guard lock(m_);
+    logFrames_ = logFrames;
+    if (logFrames < notified_ || logFrames >= notified_ + kCopyEveryFrames) {
+      notified_ = logFrames;
+      copyAsked_ = true;
+      wake_.notify_one();
+    }
+  }
+
+  // Asks for every committed frame to be copied. At a boundary a long log is also started over,
+  // and the writer waits for that; otherwise it waits only when asked to.
+  void Ask(bool boundary, bool wait) {
+    std::unique_lock lock(m_);
+    const std::uint64_t ticket = ++asked_;
+    const bool restart = boundary && logFrames_ >= kRestartFrames;
+    restartAsked_ = restartAsked_ || restart;
+    wake_.notify_one();
+    if (wait || restart) done_.wait(lock, [&] { return doneTicket_ >= ticket; });
+  }
+
+  std::vector<std::string> TakeProblems() {
+    std::lock_guard lock(m_);
+    return std::exchange(problems_, {});
+  }
+
+ private:
+  explicit Worker(std::string path) : path_(std::move(path)) {}
+
+  void Run() {
+    std::unique_lock lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || copyAsked_ || asked_ != doneTicket_; });
+      if (stop_) break;
+      const int frames = logFrames_;
+      const std::uint64_t ticket = asked_;
+      const bool restart = std::exchange(restartAsked_, false);
+      copyAsked_ = false;
+      lock.unlock();
+      const bool startedOver = restart && StartOver();
+      if (!startedOver) Copy(frames);
+      lock.lock();
+      // The writer waits for a restart, so it has committed nothing since.
+      if (startedOver) logFrames_ = notified_ = 1;
+      doneTicket_ = ticket;
+      done_.notify_all();
+    }
+    lock.unlock();
+    ReleasePins();
+  }
+
+  void Copy(int frames) {
+    if (frames < copied_) {  // the writer started the log over
+      copied_ = 0;
+      draining_ = false;
+    }
+    if (frames <= copied_) return;
+    if (!draining_) Pin();
+    const CheckpointResult r = CopyLog(copier_);
+    if (r.Failed()) return Problem("checkpoint failed: " + ErrorOf(copier_, r.rc));
+    if (r.Busy()) return;
+    copied_ = r.copiedFrames;
+    if (r.logFrames >= kLongLogFrames && !draining_) {
+      // Let the writer's next commit start the log over once it is all copied.
+      draining_ = true;
+      ReleasePins();
+      const CheckpointResult again = CopyLog(copier_);
+      if (again.Whole()) copied_ = again.copiedFrames;
+    }
+  }
+
+  // Reads from the newest frames on the other pin connection, then lets the older pin go.
+  void Pin() {
+    const int next = pinned_ == 0 ? 1 : 0;
+    sqlite3* db = pins_[next];
+    std::string why = Exec(db, "BEGIN");
+    if (why.empty()) why = Exec(db, "SELECT 1 FROM sqlite_master LIMIT 1");
+    if (!why.empty()) {
+      Exec(db, "ROLLBACK");
+      return Problem("cannot hold the log open: " + why);
+    }
+    if (pinned_ >= 0) Exec(pins_[pinned_], "COMMIT");
+    pinned_ = next;
+  }
+
+  void ReleasePins() {
+    if (pinned_ >= 0) Exec(pins_[pinned_], "COMMIT");
+    pinned_ = -1;
+  }
+
+  // The writer is waiting: copy the rest and start the log over here, so that no commit of its
+  // has to sync the new header.
+  bool StartOver() {
+    ReleasePins();
+    const CheckpointResult r = CopyLog(copier_);
+    if (r.Failed()) {
+      Problem("checkpoint failed: " + ErrorOf(copier_, r.rc));
+      return false;
+    }
+    if (!r.Whole()) return false;  // another process reads it: start over another time
+    const std::string why = StartLogOver(copier_);
+    if (!why.empty()) {
+      Problem("cannot start the log over: " + why);
+      return false;
+    }
+    copied_ = 0;
+    draining_ = false;
+    return true;
+  }
+
+  void Problem(const std::string& why) {
+    std::lock_guard lock(m_);
+    if (problems_.size() < 8) problems_.push_back(Named(path_) + ": " + why);
+  }
+
+  const std::string path_;
+  // The worker thread's own.
+  sqlite3* copier_ = nullptr;
+  sqlite3* pins_[2] = {nullptr, nullptr};
+  int pinned_ = -1;  // which pin holds a read transaction
+  int copied_ = 0;   // frames known to be in the main file
+  bool draining_ = false;
+
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  // Guarded by m_.
+  int logFrames_ = 0, notified_ = 0;
+  bool copyAsked_ = false, restartAsked_ = false, stop_ = false;
+  std::uint64_t asked_ = 0, doneTicket_ = 0;
+  std::vector<std::string> problems_;
+  std::thread thread_;
+};
+
+SettingsDb::SettingsDb(std::string path) : path_(std::move(path)) {}
 
 std::unique_ptr<SettingsDb> SettingsDb::Open(const std::string& path) {
   std::unique_ptr<SettingsDb> store(new SettingsDb(path));
@@ -403,6 +626,7 @@ std::unique_ptr<SettingsDb> SettingsDb::Open(const std::string& path) {
     if (writable) {
       Configure(conn.Get(), path);
       store->db_ = conn.Release();
+      store->StartWorker();
     } else {
       store->readOnly_ = true;
       // An empty read-only file has no table to read; an empty store in memory answers the same.
@@ -416,11 +640,41 @@ std::unique_ptr<SettingsDb> SettingsDb::Open(const std::string& path) {
 }
 
 SettingsDb::~SettingsDb() {
+  if (worker_ != nullptr) sqlite3_wal_hook(db_, nullptr, nullptr);
+  worker_.reset();
+  ReportWorkerProblems();
   for (sqlite3_stmt* stmt : {get_, set_, has_, delete_, deleteAll_}) sqlite3_finalize(stmt);
-  if (db_ != nullptr) {
-    Checkpoint();
-    sqlite3_close_v2(db_);
+  // The last connection to close copies the log into the main file and removes it.
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+}
+
+void SettingsDb::StartWorker() {
+  // Copy what a killed run left, then start an empty or wholly copied log over now, so that the
+  // first write of the run does not sync the log's header.
+  const CheckpointResult r = CopyLog(db_);
+  if (r.NoLog()) return;  // every commit syncs anyway
+  const std::string why = r.Whole() ? StartLogOver(db_) : "";
+  if (r.Failed() || !why.empty()) {
+    Log::Diagnostic(Named(path_) + ": cannot prepare the log: " + (why.empty() ? ErrorOf(db_, r.rc) : why));
   }
+  std::string failed;
+  worker_ = Worker::Start(path_, failed);
+  if (worker_ == nullptr) {
+    Log::Diagnostic(Named(path_) + ": cannot open a second connection for checkpoints (" + failed +
+                    "); checkpoints run between scenes instead");
+    return;
+  }
+  sqlite3_wal_hook(db_, &SettingsDb::OnCommit, this);
+}
+
+int SettingsDb::OnCommit(void* self, sqlite3*, const char*, int logFrames) {
+  static_cast<SettingsDb*>(self)->worker_->Committed(logFrames);
+  return SQLITE_OK;
+}
+
+void SettingsDb::ReportWorkerProblems() {
+  if (worker_ == nullptr) return;
+  for (const std::string& problem : worker_->TakeProblems()) Log::Diagnostic(problem);
 }
 
 void SettingsDb::Prepare() {
@@ -498,10 +752,19 @@ void SettingsDb::DeleteAll() {
 
 void SettingsDb::Checkpoint() {
   if (readOnly_ || path_ == ":memory:") return;
-  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-    Log::Diagnostic(Named(path_) + ": checkpoint failed: " + ErrorOf(db_, rc));
+  if (worker_ != nullptr) {
+    worker_->Ask(true, false);
+    ReportWorkerProblems();
+    return;
   }
+  const CheckpointResult r = CopyLog(db_);
+  if (r.Failed()) Log::Diagnostic(Named(path_) + ": checkpoint failed: " + ErrorOf(db_, r.rc));
+}
+
+void SettingsDb::WaitForCheckpoints() {
+  if (worker_ == nullptr) return Checkpoint();
+  worker_->Ask(false, true);
+  ReportWorkerProblems();
 }
 
 void SetActiveStore(SettingsDb* db) { activeStore = db; }

@@ -1,8 +1,9 @@
 #pragma once
 // The settings store: one SQLite file holding settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL).
 // Every write is committed before it returns (WAL, synchronous NORMAL), so a killed process loses
-// no write that returned. Automatic checkpoints are off so no write stalls a frame; the engine
-// calls Checkpoint between scenes. Main-thread use, except Checkpoint, which may run elsewhere.
+// no write that returned. A commit syncs nothing; the syncs (copying the log into the main file,
+// and the log's header when it starts over) happen on a worker thread with its own connections,
+// or at a scene boundary (Checkpoint), so no write waits on the disk. Used from one thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,9 +38,12 @@ class SettingsDb {
   // Throw StoreError on failure or when read-only.
   void Delete(const std::string& key);
   void DeleteAll();
-  // Passive WAL checkpoint: copies committed pages into the main file without waiting on readers.
-  // Failures are diagnostics, never exceptions. Also done on close.
+  // A scene boundary: asks the worker to copy the log into the main file and returns at once;
+  // when the log has grown long, waits while the worker starts it over (a few syncs), since no
+  // write runs meanwhile. Failures are diagnostics, never exceptions. Also done on close.
   void Checkpoint();
+  // Waits until the worker has copied every committed write into the main file (tests).
+  void WaitForCheckpoints();
 
   bool ReadOnly() const { return readOnly_; }
   const std::string& Path() const { return path_; }
@@ -47,8 +51,13 @@ class SettingsDb {
   const std::string& MovedAsidePath() const { return movedAside_; }
 
  private:
-  explicit SettingsDb(std::string path) : path_(std::move(path)) {}
+  class Worker;
+
+  explicit SettingsDb(std::string path);
   void Prepare();
+  void StartWorker();
+  void ReportWorkerProblems();
+  static int OnCommit(void* self, sqlite3* db, const char* name, int logFrames);
   void Step(sqlite3_stmt* stmt, const char* what, const std::string& key);
   void RequireWritable(const std::string& what) const;
 
@@ -61,6 +70,7 @@ class SettingsDb {
   sqlite3_stmt* has_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  std::unique_ptr<Worker> worker_;  // none in memory, read-only, or when it could not start
 };
 
 // The store that rw::Store's statics use; not owned. nullptr means none: Store::Get then gives
