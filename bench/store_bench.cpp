@@ -2,6 +2,7 @@
 // read, a checkpoint, and the latency of writes as a play session makes them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -81,22 +82,44 @@ void SpinFor(std::chrono::microseconds span) {
   }
 }
 
+struct Switches {
+  long waited = 0, preempted = 0;  // voluntary and involuntary context switches of this thread
+  static Switches Now() {
+    rusage r{};
+    ::getrusage(RUSAGE_THREAD, &r);
+    return {r.ru_nvcsw, r.ru_nivcsw};
+  }
+};
+
 // 10,000 progress writes interleaved with frames, two a frame, with a scene change (which asks
-// for a checkpoint) every 1,000 writes: the latency of each write on the frame thread.
+// for a checkpoint) every 1,000 writes: the latency of each write on the frame thread. Beside
+// the plain figures: how many writes waited (the thread slept: a sync, a lock), how many were
+// preempted (the machine had no processor free), and the worst write that was not preempted,
+// which tells the store's own stalls from a busy machine's.
 void BM_StoreWriteLatency(benchmark::State& state) {
   constexpr int kWrites = 10000, kWritesPerFrame = 2, kWritesPerScene = 1000;
   const std::string keys[] = {"LevelScore", "TotalScore", "Count0",   "Count1", "Buy",  "Tank1",
                               "Snipper",    "Mode1",      "RateSeen", "Level",  "Lock", "Game Type"};
   std::vector<double> latencies, checkpoints;
+  int waited = 0, preempted = 0;
+  double worstUnpreempted = 0;
   for (auto _ : state) {
     TempStore store;
     latencies.clear();
     checkpoints.clear();
     latencies.reserve(kWrites);
     for (int i = 0; i < kWrites; ++i) {
+      const Switches before = Switches::Now();
       const auto start = Clock::now();
       store.db->Set(keys[i % std::size(keys)], i);
-      latencies.push_back(MicrosSince(start));
+      const double us = MicrosSince(start);
+      const Switches after = Switches::Now();
+      latencies.push_back(us);
+      if (after.waited != before.waited) ++waited;
+      if (after.preempted != before.preempted)
+        ++preempted;
+      else
+        worstUnpreempted = std::max(worstUnpreempted, us);
       if (i % kWritesPerFrame == kWritesPerFrame - 1) SpinFor(std::chrono::microseconds(250));
       if (i % kWritesPerScene == kWritesPerScene - 1) {
         const auto scene = Clock::now();
@@ -111,7 +134,10 @@ void BM_StoreWriteLatency(benchmark::State& state) {
   state.counters["p99_us"] = at(0.99);
   state.counters["p999_us"] = at(0.999);
   state.counters["max_us"] = latencies.back();
-  // What the scene change's checkpoint call holds the frame thread for.
+  state.counters["waited"] = waited;
+  state.counters["preempted"] = preempted;
+  state.counters["max_unpreempted_us"] = worstUnpreempted;
+  // What the scene change's call holds the frame thread for.
   state.counters["checkpoint_max_us"] = *std::max_element(checkpoints.begin(), checkpoints.end());
 }
 BENCHMARK(BM_StoreWriteLatency)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -362,7 +364,8 @@ std::string StartLogOver(sqlite3* db) {
   return Exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str());
 }
 
-constexpr int kCopyEveryFrames = 32;  // a write is about two frames
+constexpr int kCopyEveryFrames = 32;  // a write is one or two frames
+constexpr std::chrono::milliseconds kLookEvery(250);
 // At a scene boundary a log this long is started over (SQLite's own checkpoint threshold).
 constexpr int kRestartFrames = 1000;
 // Within one long scene the log is let start over past this many frames (some 64 MB), at the
@@ -416,23 +419,16 @@ class SettingsDb::Worker {
     for (sqlite3* db : {pins_[0], pins_[1], copier_}) sqlite3_close_v2(db);
   }
 
-  // From the writer's commit hook: wakes the worker every few frames, and when the log started over.
-  void Committed(int logFrames) {
-    std::lock_guard lock(m_);
-    logFrames_ = logFrames;
-    if (logFrames < notified_ || logFrames >= notified_ + kCopyEveryFrames) {
-      notified_ = logFrames;
-      copyAsked_ = true;
-      wake_.notify_one();
-    }
-  }
+  // From the writer's commit hook. No lock and no wake-up: the worker looks every kLookEvery,
+  // so a commit never waits for the worker's lock, nor hands it the processor.
+  void Committed(int logFrames) { logFrames_.store(logFrames, std::memory_order_relaxed); }
 
   // Asks for every committed frame to be copied. At a boundary a long log is also started over,
   // and the writer waits for that; otherwise it waits only when asked to.
   void Ask(bool boundary, bool wait) {
     std::unique_lock lock(m_);
     const std::uint64_t ticket = ++asked_;
-    const bool restart = boundary && logFrames_ >= kRestartFrames;
+    const bool restart = boundary && logFrames_.load(std::memory_order_relaxed) >= kRestartFrames;
     restartAsked_ = restartAsked_ || restart;
     wake_.notify_one();
     if (wait || restart) done_.wait(lock, [&] { return doneTicket_ >= ticket; });
@@ -449,23 +445,28 @@ class SettingsDb::Worker {
   void Run() {
     std::unique_lock lock(m_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || copyAsked_ || asked_ != doneTicket_; });
+      wake_.wait_for(lock, kLookEvery, [&] { return stop_ || asked_ != doneTicket_ || CopyDue(); });
       if (stop_) break;
-      const int frames = logFrames_;
+      const int frames = logFrames_.load(std::memory_order_relaxed);
       const std::uint64_t ticket = asked_;
       const bool restart = std::exchange(restartAsked_, false);
-      copyAsked_ = false;
       lock.unlock();
       const bool startedOver = restart && StartOver();
+      // The writer waits for a restart, so it has committed nothing since.
+      if (startedOver) logFrames_.store(1, std::memory_order_relaxed);
       if (!startedOver) Copy(frames);
       lock.lock();
-      // The writer waits for a restart, so it has committed nothing since.
-      if (startedOver) logFrames_ = notified_ = 1;
       doneTicket_ = ticket;
       done_.notify_all();
     }
     lock.unlock();
     ReleasePins();
+  }
+
+  // Enough new frames to copy, or the writer started the log over.
+  bool CopyDue() const {
+    const int frames = logFrames_.load(std::memory_order_relaxed);
+    return frames < copied_ || frames >= copied_ + kCopyEveryFrames;
   }
 
   void Copy(int frames) {
@@ -542,9 +543,9 @@ class SettingsDb::Worker {
 
   std::mutex m_;
   std::condition_variable wake_, done_;
+  std::atomic<int> logFrames_{0};  // as the writer's last commit left the log
   // Guarded by m_.
-  int logFrames_ = 0, notified_ = 0;
-  bool copyAsked_ = false, restartAsked_ = false, stop_ = false;
+  bool restartAsked_ = false, stop_ = false;
   std::uint64_t asked_ = 0, doneTicket_ = 0;
   std::vector<std::string> problems_;
   std::thread thread_;
