@@ -22,7 +22,7 @@ constexpr int kFrameBudget = 600;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rw::RegisterAllTypes();
-  rw::RegisterDriveFixtures(rw::Registry::Get());
+  rw::RegisterDriveLanguage(rw::Registry::Get());
   return 0;
 }
 

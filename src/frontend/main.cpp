@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kFrameCount);
   cli.add_option("--screenshot", o.screenshot, "Render when the run ends and write this PNG file");
   auto* check = cli.add_flag("--check", o.check, "Validate every scene and template, list the errors and exit");
+  // The engine's own tests run fixture scenes without a drive script; players never need it.
+  cli.add_flag("--fixtures", o.fixtures, "Also know the engine's test fixture types")->group("");
   cli.add_option("--assets", o.assetsDir, "Assets folder (build.json, scenes/, templates/)")
       ->check(CLI::ExistingDirectory);
   window->excludes("--headless");

@@ -1,6 +1,6 @@
 #include "progress/RegisterGameTypes.h"
 
-#include "engine/core/RegisterEngineTypes.h"
+#include "engine/app/RegisterEngineTypes.h"
 #include "kits/RegisterKitTypes.h"
 
 namespace rw {

@@ -96,8 +96,8 @@ TEST_F(AppTest, BadUsageExitsTwo) {
       {"--seed many", "--seed"},
       {"--drive " + Quoted((dir_ / "none.drive").string()), "none.drive"},
       {"--headless --window --frames 1", "excludes"},
-      {"--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --scene Nowhere", "no scene named \"Nowhere\""},
-      {"--assets " + Quoted(kBadAssets) + " --store :memory: --headless --frames 1", "has errors"},
+      {"--fixtures --assets " + Quoted(kGoodAssets) + " --store :memory: --headless --scene Nowhere", "no scene named \"Nowhere\""},
+      {"--fixtures --assets " + Quoted(kBadAssets) + " --store :memory: --headless --frames 1", "has errors"},
   };
   for (const Case& c : cases) {
     Result r = Rotwatch(c.args);
@@ -106,12 +106,27 @@ TEST_F(AppTest, BadUsageExitsTwo) {
   }
 }
 
+// The fixtures are the engine's test types: a player's run knows none of them.
+TEST_F(AppTest, OnlyDrivenRunsKnowTheFixtureTypes) {
+  const std::string args = " --assets " + Quoted(kGoodAssets) + " --store :memory: --seed 1";
+  Result plain = Rotwatch("--headless --frames 1" + args);
+  EXPECT_EQ(plain.status, 2) << plain.output;
+  EXPECT_TRUE(Has(plain, "unknown component type \"FixtureLogger\"")) << plain.output;
+  Result check = Rotwatch("--check" + args);
+  EXPECT_EQ(check.status, 2) << check.output;
+  EXPECT_TRUE(Has(check, "unknown component type \"FixtureLogger\"")) << check.output;
+
+  Result driven = Rotwatch("--drive " + Quoted(Script("one.drive", "frames 1\n")) + args);
+  EXPECT_EQ(driven.status, 0) << driven.output;
+  EXPECT_TRUE(Has(driven, "start create")) << driven.output;
+}
+
 TEST_F(AppTest, CheckListsEveryErrorAndSetsTheStatus) {
-  Result good = Rotwatch("--check --assets " + Quoted(kGoodAssets));
+  Result good = Rotwatch("--check --fixtures --assets " + Quoted(kGoodAssets));
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_TRUE(Has(good, "2 scenes and the templates are valid")) << good.output;
 
-  Result bad = Rotwatch("--check --assets " + Quoted(kBadAssets));
+  Result bad = Rotwatch("--check --fixtures --assets " + Quoted(kBadAssets));
   EXPECT_EQ(bad.status, 2) << bad.output;
   for (const char* part : {"broken.json: Thing: NoSuchType: unknown component type", "FixtureLogger.labl: unknown field",
                            "FixtureLogger.callDelay:", "gone.json", "templates/Bad.json", ": 5 errors"})
@@ -119,13 +134,13 @@ TEST_F(AppTest, CheckListsEveryErrorAndSetsTheStatus) {
 }
 
 TEST_F(AppTest, HeadlessRunStartsAtTheChosenSceneAndStopsAfterFrames) {
-  Result first = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 2");
+  Result first = Rotwatch("--fixtures --assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 2");
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(Has(first, "start create\nstart enable\ncrate create\ncrate enable\nstart start\ncrate start\n"))
       << first.output;
   EXPECT_TRUE(Has(first, "start quit")) << first.output;
 
-  Result second = Rotwatch("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 0 --scene " +
+  Result second = Rotwatch("--fixtures --assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 0 --scene " +
                            Quoted("Fixture Second"));
   EXPECT_EQ(second.status, 0) << second.output;
   EXPECT_TRUE(Has(second, "second create")) << second.output;
@@ -156,7 +171,7 @@ TEST_F(AppTest, TheSameScriptGivesTheSameOutput) {
 
 TEST_F(AppTest, ScreenshotWithoutARendererIsBadUsage) {
   std::string png = (dir_ / "shot.png").string();
-  Result r = test::RotwatchRendering("--assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 1 --screenshot " +
+  Result r = test::RotwatchRendering("--fixtures --assets " + Quoted(kGoodAssets) + " --store :memory: --headless --frames 1 --screenshot " +
                                      Quoted(png));
   // A build with the desktop front end renders offscreen; one without says why it cannot.
   if (r.status == 0) {

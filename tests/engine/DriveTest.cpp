@@ -89,7 +89,7 @@ void RegisterProbe() {
           return "";
         });
   });
-  RegisterDriveFixtures(Registry::Get());
+  RegisterDriveLanguage(Registry::Get());
 }
 
 class DriveTest : public ::testing::Test {

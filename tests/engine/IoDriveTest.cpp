@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "engine/drive/DriveFixtures.h"
 #include "engine/drive/Driver.h"
 #include "engine/io/EngineIo.h"
 #include "support/TestSupport.h"
@@ -12,6 +13,7 @@ namespace {
 
 class IoDriveTest : public ::testing::Test {
  protected:
+  IoDriveTest() { RegisterDriveLanguage(Registry::Get()); }
   int Run(const std::string& script) {
     out.str("");
     DriveSetup setup{std::string(ROTWATCH_TEST_DIR) + "/drive/inline.drive",

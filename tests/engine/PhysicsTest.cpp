@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/drive/DriveFixtures.h"
 #include "engine/drive/Driver.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Log.h"
@@ -493,6 +494,7 @@ class PhysicsProbe : public Behaviour {
 class PhysicsDriveTest : public PhysicsTest {
  protected:
   PhysicsDriveTest() {
+    RegisterDriveLanguage(Registry::Get());
     if (!Registry::Get().Find("PhysicsProbe")) Registry::Get().Add<PhysicsProbe>("PhysicsProbe");
   }
   int Run(const std::string& script) {

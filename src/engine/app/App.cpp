@@ -31,7 +31,7 @@ int Fail(const std::string& message) {
 }
 
 int RunCheck(const AppOptions& o) {
-  RegisterDriveFixtures(Registry::Get());
+  if (o.fixtures) RegisterDriveLanguage(Registry::Get());
   World world(WorldOptions{o.assetsDir, o.dt, true, false});
   // CheckAll reports the build order's and the templates' own problems beside the scenes'.
   world.Catalog().Load(o.assetsDir);
@@ -93,11 +93,15 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
                            ? 0
                            : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   Random::Seed(seed);
-  RegisterDriveFixtures(Registry::Get());
+  if (!o.drive.empty() || o.fixtures) RegisterDriveLanguage(Registry::Get());
 
   World world(WorldOptions{o.assetsDir, o.dt, headless, !headless});
   // The world owns its systems and destroys them, physics first, before its scene.
   world.Install<EngineIo>();
+  // A scene switch is a pause in the game's writes: the store folds its log in then.
+  world.betweenScenes = [] {
+    if (SettingsDb* store = ActiveStore()) store->Checkpoint();
+  };
   PhysicsRuntime physics(world);
   std::string catalogProblems = world.Catalog().Load(o.assetsDir);
   if (!catalogProblems.empty()) {

@@ -22,6 +22,7 @@ struct AppOptions {
   long long frames = -1;     // stop after this many frames; -1 for no limit
   std::string screenshot;    // PNG written when the run ends
   bool check = false;
+  bool fixtures = false;     // also know the engine's test fixture types (for its own tests)
   std::string assetsDir;
 
   // Headless after the flags have been read: --headless, or --drive without --window.

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/scene/SceneLoader.h"
+#include "engine/core/SceneReader.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/Scenes.h"
@@ -82,10 +82,10 @@ GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation) {
 GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation, Transform* parent) {
   const Template& tpl = *t;  // throws when missing
   World& w = W();
-  std::vector<LoadError> errors;
-  GameObject* go = SceneLoader::BuildTemplate(w, tpl, errors);
+  std::vector<std::string> errors;
+  GameObject* go = SceneReader::Installed().BuildTemplate(w, tpl, errors);
   if (!go) {
-    for (auto& e : errors) Log::Diagnostic(e.ToString());
+    for (auto& e : errors) Log::Diagnostic(e);
     throw EngineError("template '" + tpl.name + "' could not be built");
   }
   if (parent) w.SetParent(go->GetTransform(), parent, false);

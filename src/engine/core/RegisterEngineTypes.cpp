@@ -6,7 +6,7 @@ struct BehaviourFields {
   static bool* Enabled(void* owner) { return &static_cast<Behaviour*>(static_cast<Component*>(owner))->enabled_; }
 };
 
-void RegisterEngineTypes(Registry& r) {
+void RegisterCoreTypes(Registry& r) {
   r.Add<Component, Component>("Component");
   auto behaviour = r.Add<Behaviour, Component>("Behaviour");
   behaviour.Info().create = nullptr;
@@ -23,7 +23,6 @@ void RegisterEngineTypes(Registry& r) {
   };
   behaviour.Info().fields.push_back(std::move(enabled));
   r.Add<Transform, Component>("Transform").Info().create = nullptr;
-  RegisterEngineComponentTypes(r);
 }
 
 }  // namespace rw

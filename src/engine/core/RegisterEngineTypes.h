@@ -2,8 +2,7 @@
 #include "platform/Reflect.h"
 
 namespace rw {
-// The engine's own component types, under their plain names.
-void RegisterEngineTypes(Registry& r);
-// Engine subsystems (input, user interface, audio, physics, ...) add theirs here.
-void RegisterEngineComponentTypes(Registry& r);
+// The core's own types: Component, Behaviour, Transform. The whole engine's, subsystems
+// included, are registered from above (engine/app/RegisterEngineTypes.h).
+void RegisterCoreTypes(Registry& r);
 }  // namespace rw

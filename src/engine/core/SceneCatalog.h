@@ -1,5 +1,6 @@
 #pragma once
-// The build order: scene names and their files, from assets/build.json:
+// The build order: scene names and their files, from assets/build.json (read by the scene
+// folder, which knows the file format):
 //   { "scenes": [ { "name": "MainMenu", "file": "scenes/MainMenu.json" }, ... ] }
 // A file listed a second time gives its scene a second name and takes no position of its own.
 #include <string>

@@ -6,8 +6,7 @@
 #include <future>
 #include <unordered_map>
 
-#include "engine/scene/SceneLoader.h"
-#include "engine/store/SettingsDb.h"
+#include "engine/core/SceneReader.h"
 #include "platform/Log.h"
 
 namespace rw {
@@ -25,7 +24,7 @@ struct World::PendingLoad {
   std::string target;  // scene name, or a file path for fixtures
   bool isFile = false;
   long long requestedFrame = 0;
-  std::future<std::pair<std::unique_ptr<SceneDoc>, std::vector<LoadError>>> parsed;
+  std::future<std::pair<std::unique_ptr<ParsedScene>, std::vector<std::string>>> parsed;
 };
 
 struct World::KindList {
@@ -690,24 +689,25 @@ void World::RequestLoadInBackground(std::string_view name) {
   pending_->target = std::string(name);
   pending_->requestedFrame = time_.frame;
   std::string file = e->file;
-  pending_->parsed = std::async(std::launch::async, [file] {
-    std::vector<LoadError> errors;
-    auto doc = SceneLoader::Parse(file, errors);
+  const SceneReader& reader = SceneReader::Installed();
+  pending_->parsed = std::async(std::launch::async, [file, &reader] {
+    std::vector<std::string> errors;
+    auto doc = reader.Parse(file, errors);
     return std::make_pair(std::move(doc), std::move(errors));
   });
 }
 
 bool World::LoadingInBackground() const { return pending_ && pending_->kind == PendingLoad::Kind::Background; }
 
-static void ReportErrors(const std::string& what, const std::vector<LoadError>& errors) {
-  for (auto& e : errors) Log::Diagnostic(e.ToString());
+static void ReportErrors(const std::string& what, const std::vector<std::string>& errors) {
+  for (auto& e : errors) Log::Diagnostic(e);
   Log::Diagnostic("scene '" + what + "' not loaded: " + std::to_string(errors.size()) + " errors");
 }
 
 void World::ApplyPendingLoad() {
   if (!pending_) return;
-  std::unique_ptr<SceneDoc> doc;
-  std::vector<LoadError> errors;
+  std::unique_ptr<ParsedScene> doc;
+  std::vector<std::string> errors;
   std::string target = pending_->target;
   if (pending_->kind == PendingLoad::Kind::Background) {
     // The old scene runs at least one whole frame after the request; headless runs then wait
@@ -725,14 +725,14 @@ void World::ApplyPendingLoad() {
     bool isFile = pending_->isFile;
     pending_.reset();
     if (isFile) {
-      doc = SceneLoader::Parse(target, errors);
+      doc = SceneReader::Installed().Parse(target, errors);
     } else {
       const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
       if (!e) {
         Log::Diagnostic("no scene named '" + target + "' in the build order");
         return;
       }
-      doc = SceneLoader::Parse(e->file, errors);
+      doc = SceneReader::Installed().Parse(e->file, errors);
       if (doc) doc->name = target;
     }
   }
@@ -744,18 +744,18 @@ void World::ApplyPendingLoad() {
 }
 
 bool World::LoadNow(std::string_view nameOrFile) {
-  std::vector<LoadError> errors;
-  std::unique_ptr<SceneDoc> doc;
+  std::vector<std::string> errors;
+  std::unique_ptr<ParsedScene> doc;
   std::string target(nameOrFile);
   if (EndsWith(target, ".json")) {
-    doc = SceneLoader::Parse(target, errors);
+    doc = SceneReader::Installed().Parse(target, errors);
   } else {
     const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
     if (!e) {
       Log::Diagnostic("no scene named '" + target + "' in the build order");
       return false;
     }
-    doc = SceneLoader::Parse(e->file, errors);
+    doc = SceneReader::Installed().Parse(e->file, errors);
     if (doc) doc->name = target;
   }
   if (!doc) {
@@ -775,19 +775,19 @@ void World::TearDownScene() {
   Sweep();
 }
 
-bool World::SwitchTo(std::unique_ptr<SceneDoc> doc) {
+bool World::SwitchTo(std::unique_ptr<ParsedScene> doc) {
   std::vector<GameObject*> roots;
-  std::vector<LoadError> errors;
+  std::vector<std::string> errors;
   int sceneId = nextSceneId_++;
   int previousId = activeSceneId_;
   activeSceneId_ = sceneId;
-  if (!SceneLoader::Build(*this, *doc, roots, errors)) {
+  if (!SceneReader::Installed().Build(*this, *doc, roots, errors)) {
     activeSceneId_ = previousId;
     ReportErrors(doc->name, errors);
     return false;
   }
   TearDownScene();
-  if (SettingsDb* db = ActiveStore()) db->Checkpoint();
+  if (betweenScenes) betweenScenes();
   activeName_ = doc->name;
   activeIndex_ = catalog_.IndexOf(doc->name);
   time_.sceneStart = time_.now;

@@ -20,7 +20,7 @@
 
 namespace rw {
 
-struct SceneDoc;
+struct ParsedScene;
 
 // Subsystems that plug into the frame at their steps (input, physics, pointer, GUI, render).
 // Every hook has a default that does nothing.
@@ -177,6 +177,9 @@ class World {
   int ActiveSceneId() const { return activeSceneId_; }
   // Called with the scene's name after each load completes.
   std::function<void(const std::string&)> onSceneLoaded;
+  // Called between the old scene's last object going and the new scene's first coming (the
+  // application checkpoints the settings store there).
+  std::function<void()> betweenScenes;
 
   // ---- Systems ---------------------------------------------------------------------------
   // The world's own system of class S, made once (S's kOrder gives its place in the frame);
@@ -239,7 +242,7 @@ class World {
   void Adopt(std::unique_ptr<EngineSystem> s, int order);
   void InsertSystem(EngineSystem* s, int order);
   void DestroySystems();
-  bool SwitchTo(std::unique_ptr<SceneDoc> doc);
+  bool SwitchTo(std::unique_ptr<ParsedScene> doc);
   void TearDownScene();
 
   WorldOptions options_;

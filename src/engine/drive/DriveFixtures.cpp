@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/drive/IoDriveCommands.h"
+#include "engine/drive/IoFixtures.h"
+#include "engine/drive/PhysicsDriveCommands.h"
 #include "platform/Log.h"
 #include "platform/Routine.h"
 #include "platform/Scenes.h"
@@ -137,6 +140,13 @@ void RegisterDriveFixtures(Registry& r) {
       .Op("LoadInBackground", &FixtureLogger::LoadInBackground)
       .Op("StartRealWait", &FixtureLogger::StartRealWait)
       .Op("StartScaledWait", &FixtureLogger::StartScaledWait);
+}
+
+void RegisterDriveLanguage(Registry& r) {
+  RegisterIoDriveCommands();
+  RegisterPhysicsDriveCommands();
+  RegisterIoFixtures(r);
+  RegisterDriveFixtures(r);
 }
 
 }  // namespace rw

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/drive/IoDriveCommands.h"
-#include "engine/io/IoFixtures.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/ui/UiArgField.h"
 #include "platform/Animation.h"
@@ -223,8 +221,6 @@ void RegisterIoTypes(Registry& r) {
   RegisterAudio(r);
   RegisterAnimation(r);
   RegisterRender(r);
-  RegisterIoDriveCommands();
-  RegisterIoFixtures(r);
 }
 
 }  // namespace rw

@@ -1,7 +1,5 @@
 #include "engine/physics/RegisterPhysicsTypes.h"
 
-#include "engine/drive/PhysicsDriveCommands.h"
-
 #include "platform/Physics.h"
 #include "platform/Render.h"
 
@@ -56,7 +54,6 @@ void RegisterPhysicsTypes(Registry& r) {
       .Field("velocity", &Rigidbody::velocity)
       .Field("angularVelocity", &Rigidbody::angularVelocity);
   RegisterNavigationTypes(r);
-  RegisterPhysicsDriveCommands();
 }
 
 }  // namespace rw

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/SceneReader.h"
 #include "platform/Asset.h"
 #include "platform/GameObject.h"
 
@@ -26,8 +27,7 @@ struct LoadError {
   std::string ToString() const;
 };
 
-struct SceneDoc {
-  std::string name;  // the scene's name (the file's "name", or the catalogue's)
+struct SceneDoc : ParsedScene {
   std::string file;
   nlohmann::json root;
   // The scene's own templates ("templates" object), found before the shared ones. Made by the
@@ -65,6 +65,9 @@ class SceneLoader {
 
   // --check: every scene of the catalogue and every shared template, built and discarded.
   static std::vector<LoadError> CheckAll(World& world);
+
+  // Makes this loader the reader that worlds load scenes through (SceneReader::Install).
+  static void InstallReader();
 };
 
 }  // namespace rw

@@ -1,4 +1,4 @@
-#include "engine/io/IoFixtures.h"
+#include "engine/drive/IoFixtures.h"
 
 #include "platform/Format.h"
 #include "platform/Gui.h"
