@@ -75,7 +75,12 @@ bool Launcher::TryFire() {
   cooldown_ += 1.0 / fireRate;
   GameObject& plane = Carrier();
   const Transform& pt = plane.GetTransform();
-  const Vec3 muzzle = muzzles.empty() ? Vec3(0, 0, 3) : muzzles[nextMuzzle_++ % muzzles.Count()];
+  Vec3 muzzle(0, 0, 3);
+  if (!muzzles.empty()) {
+    nextMuzzle_ = nextMuzzle_ % muzzles.Count();
+    muzzle = muzzles[nextMuzzle_];
+    nextMuzzle_ = (nextMuzzle_ + 1) % muzzles.Count();
+  }
   const Vec3 origin = pt.TransformPoint(muzzle);
   Vec3 dir = pt.Forward();
   if (spread > 0) {
