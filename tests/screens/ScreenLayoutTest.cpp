@@ -69,7 +69,7 @@ TEST(ScreenLayoutTest, TheIntroBannerLeavesTheHudBoxesClear) {
     auto banners = s.Named("IntroBanner");
     ASSERT_EQ(banners.size(), 1u) << scene;
     const Rect banner = ScreenRectOf(*banners[0]);
-    for (const char* box : {"TimerPanel", "KillCounter", "PauseButton"}) {
+    for (const char* box : {"TimerPanel", "KillCounter", "PauseButton", "AmmoPanel", "ControlsHint"}) {
       for (GameObject* go : s.Named(box)) {
         const Rect r = ScreenRectOf(*go);
         EXPECT_FALSE(Overlap(banner, r)) << scene << ": banner " << Describe(banner) << " covers " << box << " "
