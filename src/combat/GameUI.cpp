@@ -40,7 +40,6 @@ void GameUI::OnGui() {
 }
 
 void GameUI::Playing() {
-  if (Input::GetKeyDown("P")) GameManager1::instance->OnTapPause();
   if (!play) {
     FindPlayer();
     return;

@@ -2,8 +2,11 @@
 
 #include "mission/GameDialogs.h"
 #include "mission/MissionShared.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Numeric.h"
+#include "platform/Objects.h"
+#include "platform/Reflect.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 #include "progress/SettingsStore.h"
@@ -23,6 +26,34 @@ Routine GameManager1::StartRoutine_() {
   Log::Write("StartGame");
   StratGameAfterIntro();
   Log::Write("Start Game After Intro");
+}
+
+namespace {
+
+// Whether the player kit's options menu is there to answer the menu key (its PlayerControls
+// opens it); until a scene has one, the menu key pauses.
+bool KitMenuAnswersEscape() {
+  const TypeInfo* player = Registry::Get().Find("PlayerCharacter");
+  const TypeInfo* menu = Registry::Get().Find("MainMunu");
+  if (!player || !menu) return false;
+  bool havePlayer = false, haveMenu = false;
+  for (Component* c : AllComponents(true)) {
+    if (!c->Type()) continue;
+    if (c->Type()->IsA(player) && c->IsActiveAndEnabled()) havePlayer = true;
+    if (c->Type()->IsA(menu)) haveMenu = true;
+  }
+  return havePlayer && haveMenu;
+}
+
+}  // namespace
+
+// The desktop's keys during play: P pauses; Escape, the menu key, pauses too until the
+// player kit's options menu takes it. Switch the menu key here.
+void GameManager1::OnFrame() {
+  if (Time::Scale() <= 0) return;
+  const bool pause = Input::GetKeyDown("P");
+  const bool menuKey = Input::GetKeyDown("Escape");
+  if (pause || (menuKey && !KitMenuAnswersEscape())) OnTapPause();
 }
 
 void GameManager1::OnQuit() { SettingsStore::WriteInt("InventoryStoredToLoad", 1); }

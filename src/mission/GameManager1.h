@@ -21,6 +21,7 @@ class GameManager1 : public Behaviour {
 
   void OnCreate() override;
   void OnStart() override;
+  void OnFrame() override;
   void OnQuit() override;
 
   void StratGameAfterIntro();

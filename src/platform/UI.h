@@ -162,6 +162,9 @@ class Selectable : public Behaviour {
 class Button : public Selectable {
  public:
   List<UiCall> onClick;
+  // The screen's way back: the back key (Escape on the desktop, a phone's back button) clicks
+  // the topmost such button that is shown, usable and not covered where a finger would press.
+  bool back = false;
 
   // Runs the on-click list and the listeners; false (and nothing runs) unless usable.
   bool Click();

@@ -453,6 +453,14 @@ bool InputState::KeyDown(std::string_view name) const {
   auto it = keys_.find(Lower(name));
   return it != keys_.end() && it->second.down;
 }
+void InputState::ConsumeKeyDown(std::string_view name) {
+  const std::string key = Lower(name);
+  if (auto it = keys_.find(key); it != keys_.end()) it->second.down = false;
+  for (const ButtonMap& m : Buttons())
+    for (const char* k : m.keys)
+      if (key == k) buttons_[m.button].down = false;
+}
+
 bool InputState::KeyUp(std::string_view name) const {
   auto it = keys_.find(Lower(name));
   return it != keys_.end() && it->second.up;

@@ -55,6 +55,9 @@ class InputState {
   bool Key(std::string_view name) const;
   bool KeyDown(std::string_view name) const;
   bool KeyUp(std::string_view name) const;
+  // Takes the key's going down in this frame away from everything that reads it later (the
+  // back key, once the UI answered it).
+  void ConsumeKeyDown(std::string_view name);
   bool Button(std::string_view name) const;
   bool ButtonDown(std::string_view name) const;
   bool ButtonUp(std::string_view name) const;

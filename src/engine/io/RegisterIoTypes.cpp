@@ -91,7 +91,7 @@ void RegisterUi(Registry& r) {
       .Field("disabledColor", &Selectable::disabledColor)
       .Info()
       .create = nullptr;
-  r.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick);
+  r.Add<Button, Selectable>("Button").Field("onClick", &Button::onClick).Field("back", &Button::back);
   Slider::Register(r);
   Scrollbar::Register(r);
   r.Add<ScrollView>("ScrollView")

@@ -95,9 +95,26 @@ void UiPointer::Step(InputState& input, const GuiSystem& gui) {
     it = presses_.erase(it);
   }
 
+  if (input.KeyDown(kBackKey)) PressBack(input, order);
+
   Vec2 wheel = input.ScrollDelta();
   if (wheel.x != 0 || wheel.y != 0)
     if (ScrollView* v = ScrollOf(UiTree::HitTest(input.MousePosition(), order))) v->Scroll(wheel);
+}
+
+void UiPointer::PressBack(InputState& input, const std::vector<UiTree::Entry>& order) {
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    auto* b = dynamic_cast<Button*>(it->element);
+    if (!b || !b->back || !b->IsUsable()) continue;
+    auto* rt = b->GetComponent<RectTransform>();
+    if (!rt) continue;
+    // Only where a finger could press it: a panel over it hides it from the back key too.
+    const Rect r = rt->ScreenRect();
+    if (SelectableOf(UiTree::HitTest({r.x + r.width / 2, r.y + r.height / 2}, order)) != b) continue;
+    input.ConsumeKeyDown(kBackKey);
+    b->Click();
+    return;
+  }
 }
 
 void UiPointer::Hold(const InputState::Pointer& p, Press& press) {

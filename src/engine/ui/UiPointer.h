@@ -8,6 +8,7 @@
 
 #include "engine/input/InputState.h"
 #include "engine/ui/GuiSystem.h"
+#include "engine/ui/UiTree.h"
 #include "platform/UI.h"
 
 namespace rw {
@@ -23,6 +24,8 @@ class UiPointer {
 
   // Pixels a press may move before it drags a scroll view.
   static constexpr float kDragThreshold = 10;
+  // Clicks the screen's back button (Button::back); the key then reads as not pressed.
+  static constexpr const char* kBackKey = "Escape";
 
  private:
   struct Press {
@@ -31,6 +34,7 @@ class UiPointer {
     Vec2 start{0, 0};
     bool scrolling = false;
   };
+  void PressBack(InputState& input, const std::vector<UiTree::Entry>& order);
   void Begin(const InputState::Pointer& p, Press& press);
   void Hold(const InputState::Pointer& p, Press& press);
   void Release(const InputState::Pointer& p, Press& press);
