@@ -96,5 +96,28 @@ TEST(Random, FloatsStayWithinTheirBounds) {
   EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
 }
 
+TEST(Random, TheCosmeticStreamLeavesTheGameplaySequenceAlone) {
+  auto gameplay = [](bool effects) {
+    Random::Seed(42);
+    std::vector<int> out;
+    for (int i = 0; i < 20; ++i) {
+      if (effects)
+        for (int k = 0; k < i % 4; ++k) Random::Cosmetic().Range(0.0f, 1.0f);
+      out.push_back(Random::Range(0, 1000));
+    }
+    return out;
+  };
+  EXPECT_EQ(gameplay(false), gameplay(true));
+  // The two streams are seeded apart and repeat for a seed each.
+  Random::Seed(42);
+  std::vector<int> cosmetic, play;
+  for (int i = 0; i < 8; ++i) cosmetic.push_back(Random::Cosmetic().Range(0, 1000));
+  Random::Seed(42);
+  for (int i = 0; i < 8; ++i) play.push_back(Random::Range(0, 1000));
+  EXPECT_NE(cosmetic, play);
+  Random::Seed(42);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Random::Cosmetic().Range(0, 1000), cosmetic[static_cast<std::size_t>(i)]);
+}
+
 }  // namespace
 }  // namespace rw
