@@ -32,6 +32,12 @@ class AudioClip : public Asset {
   long long scene_ = -1;  // the run and scene the count belongs to
 };
 
+// The player's master volume, 0 .. 1, applied by the audio device over every voice.
+class AudioListener {
+ public:
+  static inline float volume = 1;
+};
+
 class AudioSource : public Behaviour {
  public:
   AudioSource();

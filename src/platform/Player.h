@@ -125,6 +125,29 @@ class WeaponPivot : public Behaviour {
   void Kick(float metres) { kickBack += metres; }
 };
 
+// The player's settings, kept in the store: look speed, inverted look and the volume. While the
+// options menu is up it draws a row of buttons beneath it to change them.
+class PlayerSettings : public Behaviour {
+ public:
+  static constexpr const char* kSensitivityKey = "LookSensitivity";  // percent
+  static constexpr const char* kInvertKey = "InvertY";               // 1 inverted
+  static constexpr const char* kVolumeKey = "Volume";                // percent
+  int sensitivity = 100;
+  bool invertY = false;
+  int volume = 100;
+  float rowTop = 0.78f;  // of the screen height
+
+  void OnStart() override;
+  void OnGui() override;
+  void Apply();
+  void Save();
+  void SensitivityUp();
+  void SensitivityDown();
+  void ToggleInvertY();
+  void VolumeUp();
+  void VolumeDown();
+};
+
 // On the main camera: names the player, follows its head with a bob while walking.
 class CameraRig : public Behaviour {
  public:

@@ -97,7 +97,7 @@ void AudioDevice::Sync(const std::vector<AudioSystem::VoiceInfo>& voices) {
       it = playing_.emplace(v.id, Playing{channel, false}).first;
     }
     Playing& p = it->second;
-    Mix_Volume(p.channel, static_cast<int>(std::lround(std::clamp(v.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(p.channel, static_cast<int>(std::lround(std::clamp(v.volume * AudioListener::volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     if (v.paused != p.paused) {
       if (v.paused)
         Mix_Pause(p.channel);

@@ -1,5 +1,8 @@
 #include "frontend/window/InputMapper.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/InputState.h"
 
 namespace rw {
@@ -89,9 +92,103 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
       }
       return Action::None;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandlePad(e, input);
+      return Action::None;
     default:
       return Action::None;
   }
+}
+
+namespace {
+// The pad's buttons as the game's named buttons.
+const char* PadButtonName(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "Jump";
+    case SDL_CONTROLLER_BUTTON_X: return "Reload";
+    case SDL_CONTROLLER_BUTTON_Y: return "NextWeapon";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "NextWeapon";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PrevWeapon";
+    case SDL_CONTROLLER_BUTTON_START: return "Menu";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "Run";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "ZoomIn";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "ZoomOut";
+    default: return nullptr;
+  }
+}
+float StickValue(Sint16 raw) {
+  float v = static_cast<float>(raw) / 32767.0f;
+  constexpr float kDeadZone = 0.18f;
+  if (std::abs(v) < kDeadZone) return 0;
+  return std::clamp((v - std::copysign(kDeadZone, v)) / (1 - kDeadZone), -1.0f, 1.0f);
+}
+}  // namespace
+
+void InputMapper::HandlePad(const SDL_Event& e, InputState& input) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+      // Plugged in while playing, or found at start.
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      return;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = pads_.find(e.cdevice.which);
+      if (it == pads_.end()) return;
+      SDL_GameControllerClose(it->second);
+      pads_.erase(it);
+      // A pad pulled out mid-press lets go of everything it held.
+      ReleasePad(input);
+      return;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      // The right stick turns the view like the mouse, in look units per frame.
+      constexpr float kLookRate = 0.6f;
+      float v = StickValue(e.caxis.value);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: input.FeedAxis("Horizontal", v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: input.FeedAxis("Vertical", -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: input.FeedAxis("Mouse X", v * kLookRate); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: input.FeedAxis("Mouse Y", -v * kLookRate); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
+          bool held = e.caxis.value > 16000;
+          if (held != padFire_) input.FeedButton("Fire1", padFire_ = held);
+          break;
+        }
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
+          bool held = e.caxis.value > 16000;
+          if (held != padAim_) input.FeedButton("Fire2", padAim_ = held);
+          break;
+        }
+        default: break;
+      }
+      return;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const char* name = PadButtonName(e.cbutton.button);
+      if (!name) return;
+      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      if (down) padButtons_.insert(name);
+      else padButtons_.erase(name);
+      input.FeedButton(name, down);
+      return;
+    }
+    default: return;
+  }
+}
+
+void InputMapper::ReleasePad(InputState& input) {
+  for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) input.FeedAxis(axis, 0);
+  for (const std::string& b : padButtons_) input.FeedButton(b, false);
+  padButtons_.clear();
+  if (padFire_) input.FeedButton("Fire1", false);
+  if (padAim_) input.FeedButton("Fire2", false);
+  padFire_ = padAim_ = false;
 }
 
 void InputMapper::ReleaseAll(InputState& input) {
@@ -99,6 +196,7 @@ void InputMapper::ReleaseAll(InputState& input) {
   input.FeedMouseButton(0, false);
   for (const std::string& k : heldKeys_) input.FeedKey(k, false);
   heldKeys_.clear();
+  ReleasePad(input);
   input.FeedMouseButton(1, false);
   input.FeedMouseButton(2, false);
   for (const auto& [id, p] : fingerPositions_) input.FeedTouch(id, TouchPhase::Canceled, p);

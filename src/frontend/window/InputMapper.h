@@ -33,6 +33,8 @@ class InputMapper {
 
  private:
   Vec2 ToTouchSpace(float windowX, float windowY) const;
+  void HandlePad(const SDL_Event& e, InputState& input);
+  void ReleasePad(InputState& input);
   int FingerFor(SDL_FingerID id, bool create);
 
   float scale_ = 1;
@@ -43,6 +45,9 @@ class InputMapper {
   std::map<SDL_FingerID, int> fingers_;
   std::map<int, Vec2> fingerPositions_;
   std::set<std::string> heldKeys_;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::set<std::string> padButtons_;  // named buttons a pad holds down
+  bool padFire_ = false, padAim_ = false;
 };
 
 }  // namespace rw

@@ -79,6 +79,8 @@ bool WindowBackend::Open(World& world, std::string& error) {
     return false;
   }
   sdlVideo_ = true;
+  // Pads are optional: without the subsystem the game still plays by mouse, keys and touch.
+  if (!offscreen_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   // With no display SDL falls back to drivers that show nothing; a window nobody can see
   // would run forever.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

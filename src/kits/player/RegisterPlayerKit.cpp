@@ -62,6 +62,16 @@ void RegisterPlayerKit(Registry& r) {
       .Field("numberSlots", &PlayerControls::numberSlots)
       .Field("touchUi", &PlayerControls::touchUi)
       .Private("playing", &PlayerControls::playing);
+  r.Add<PlayerSettings>("PlayerSettings")
+      .Field("sensitivity", &PlayerSettings::sensitivity)
+      .Field("invertY", &PlayerSettings::invertY)
+      .Field("volume", &PlayerSettings::volume)
+      .Field("rowTop", &PlayerSettings::rowTop)
+      .Op("SensitivityUp", &PlayerSettings::SensitivityUp)
+      .Op("SensitivityDown", &PlayerSettings::SensitivityDown)
+      .Op("ToggleInvertY", &PlayerSettings::ToggleInvertY)
+      .Op("VolumeUp", &PlayerSettings::VolumeUp)
+      .Op("VolumeDown", &PlayerSettings::VolumeDown);
   r.Add<CameraRig>("CameraRig")
       .Field("player", &CameraRig::player)
       .Field("bobAmount", &CameraRig::bobAmount)
