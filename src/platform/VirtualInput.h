@@ -1,7 +1,7 @@
 #pragma once
 // The on-screen joystick kit: on-screen controls feed named axes and buttons, which the game
-// reads here as it would the platform's own. Each control owns the one finger that landed on it
-// and hears that finger's release anywhere.
+// reads here as it would the platform's own. Each control claims the one press that landed on it
+// (Input::ClaimPointer) and hears that press's release anywhere.
 #include <string>
 #include <string_view>
 
@@ -48,8 +48,8 @@ class TouchControl : public Behaviour {
 
  protected:
   // Follows the touches of this frame: claims a finger that lands inside, tracks it, and lets it
-  // go when it lifts. Returns the owned touch, or nullptr.
-  const struct Touch* Track();
+  // go when it lifts. Returns the owned press, or nullptr.
+  const struct Pointer* Track();
   virtual void DrawKnob(Rect r) {}
   // A point on a stick or a button belongs to it, not to a drag area under it.
   bool InsideAnother(Vec2 p) const;

@@ -81,15 +81,7 @@ bool VirtualInput::IsRegistered(std::string_view name) {
   return false;
 }
 
-bool VirtualInput::FingerClaimed(int fingerId) {
-  for (TouchStick* s : Sticks())
-    if (s->finger == fingerId) return true;
-  for (TouchLook* l : Looks())
-    if (l->finger == fingerId) return true;
-  for (TouchButton* b : Buttons())
-    if (b->finger == fingerId) return true;
-  return false;
-}
+bool VirtualInput::FingerClaimed(int fingerId) { return Input::IsPointerClaimed(fingerId); }
 
 // ---- TouchControl ------------------------------------------------------------------------
 
@@ -99,7 +91,10 @@ Rect TouchControl::ScreenRect() const {
   return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
 }
 
-void TouchControl::OnDisable() { finger = -1; }
+void TouchControl::OnDisable() {
+  if (finger >= 0) Input::ReleasePointer(finger, *this);
+  finger = -1;
+}
 
 bool TouchControl::InsideAnother(Vec2 p) const {
   auto inside = [&](const TouchControl* c) {
@@ -114,32 +109,29 @@ bool TouchControl::InsideAnother(Vec2 p) const {
   return false;
 }
 
-const Touch* TouchControl::Track() {
+const Pointer* TouchControl::Track() {
   landedThisFrame_ = liftedThisFrame_ = false;
-  const Touch* owned = nullptr;
-  const Rect r = ScreenRect();
-  for (const Touch& t : Input::Touches()) {
-    if (finger == t.fingerId) {
-      owned = &t;
-      if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-        finger = -1;
-        liftedThisFrame_ = true;
-      }
-      break;
+  if (finger >= 0) {
+    // The owned press is followed wherever it goes, and its end is heard anywhere.
+    const Pointer* p = Input::FindPointer(finger);
+    if (!p || p->ended) {
+      finger = -1;
+      liftedThisFrame_ = true;
     }
+    return p;
   }
-  if (owned || finger >= 0) return owned;
-  // A stopped clock (menu, dialogs) takes no new fingers.
+  // A stopped clock (menu, dialogs) takes no new presses.
   if (Time::Scale() <= 0 && !drawWhilePaused) return nullptr;
-  for (const Touch& t : Input::Touches()) {
-    if (t.phase != TouchPhase::Began || VirtualInput::FingerClaimed(t.fingerId)) continue;
-    Vec2 p = Screen::ToGui(t.position);
-    if (yields_ && InsideAnother(p)) continue;
-    if (p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height) {
-      finger = t.fingerId;
-      landedThisFrame_ = true;
-      return &t;
-    }
+  const Rect r = ScreenRect();
+  for (const Pointer& p : Input::Pointers()) {
+    if (!p.began || p.ended || Input::IsPointerClaimed(p.id)) continue;
+    Vec2 g = Screen::ToGui(p.position);
+    if (yields_ && InsideAnother(g)) continue;
+    if (g.x < r.x || g.x > r.x + r.width || g.y < r.y || g.y > r.y + r.height) continue;
+    if (!Input::ClaimPointer(p.id, *this)) continue;
+    finger = p.id;
+    landedThisFrame_ = true;
+    return &p;
   }
   return nullptr;
 }
@@ -174,7 +166,7 @@ void TouchStick::OnDisable() {
 void TouchStick::OnFrame() {
   if (trackedFrame_ == Time::FrameCount()) return;
   trackedFrame_ = Time::FrameCount();
-  const Touch* t = Track();
+  const Pointer* t = Track();
   if (!t || liftedThisFrame_) {
     value = {0, 0};
     return;
@@ -209,8 +201,8 @@ void TouchLook::OnDisable() {
 void TouchLook::OnFrame() {
   if (trackedFrame_ == Time::FrameCount()) return;
   trackedFrame_ = Time::FrameCount();
-  const Touch* t = Track();
-  value = (t && !landedThisFrame_) ? t->deltaPosition * sensitivity : Vec2{0, 0};
+  const Pointer* t = Track();
+  value = (t && !landedThisFrame_ && !liftedThisFrame_) ? t->delta * sensitivity : Vec2{0, 0};
 }
 
 // ---- TouchButton -------------------------------------------------------------------------
