@@ -146,6 +146,7 @@ class NpcHealth : public Behaviour {
   Ref<AudioClip> hitSound;
   Ref<AudioClip> deathSound;
   float bulletTimeChance = 0;  // of a kill slowing time for a moment (0 off)
+  float tapDamage = 0;         // a tap released over the NPC hits it this hard (0 off)
   int hits = 0;
 
   // The kill report the game installs (its objective handler); unset, deaths report to nobody.
@@ -157,6 +158,7 @@ class NpcHealth : public Behaviour {
 
   void OnCreate() override;
   void OnLateStep() override;
+  void OnTapRelease() override;
 
  private:
   void Death(Vec3 point, Vec3 force);

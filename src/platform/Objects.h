@@ -15,6 +15,9 @@ namespace rw {
 // MissingReferenceError when the template reference is missing.
 GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation);
 GameObject& Instantiate(const Ref<Template>& t, Vec3 position, Quat rotation, Transform* parent);
+// The tag an instance of the template gets ("Untagged" when it names none); throws
+// MissingReferenceError when the reference is missing.
+std::string TemplateTag(const Ref<Template>& t);
 // An empty active object.
 GameObject& CreateObject(std::string name);
 // Marks the object (with its children) or the component for removal after this frame, or

@@ -6,6 +6,7 @@
 namespace rw {
 
 // Each game folder registers its types through one function, called here in dependency order.
+void RegisterEnemyTypes(Registry& r);
 void RegisterProgressTypes(Registry& r);
 void RegisterScreenTypes(Registry& r);
 void RegisterWidgetTypes(Registry& r);
@@ -17,6 +18,7 @@ void RegisterDamageTypes(Registry& r);
 
 void RegisterGameTypes(Registry& r) {
   RegisterProgressTypes(r);
+  RegisterEnemyTypes(r);
   RegisterScreenTypes(r);
   RegisterWidgetTypes(r);
   RegisterSceneryTypes(r);

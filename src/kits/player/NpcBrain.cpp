@@ -60,6 +60,7 @@ GameObject* NpcBrain::FindPlayer() {
 void NpcBrain::OnStart() {
   if (started_) return;
   started_ = true;
+  FindPlayer();
   home = GetTransform().Position();
   waypoint = firstWaypoint;
   // Groans spread out so that a crowd does not moan in chorus.

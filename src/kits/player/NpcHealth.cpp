@@ -117,6 +117,10 @@ void NpcHealth::RagdollDeath(Vec3 point, Vec3 force) {
   Destroy(self, corpseLifetime);
 }
 
+void NpcHealth::OnTapRelease() {
+  if (tapDamage > 0) ApplyDamage(tapDamage, GetTransform().Position() + Vec3(0, 1, 0), {0, 0, 0}, false);
+}
+
 void NpcHealth::OnLateStep() {
   // The bar faces the camera.
   if (!HealthImage || !HealthImage->ActiveInHierarchy()) return;

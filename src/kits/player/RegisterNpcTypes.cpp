@@ -66,6 +66,7 @@ void RegisterNpcTypes(Registry& r) {
       .Field("hitSound", &H::hitSound)
       .Field("deathSound", &H::deathSound)
       .Field("bulletTimeChance", &H::bulletTimeChance)
+      .Field("tapDamage", &H::tapDamage)
       .Private("hits", &H::hits)
       .Op("ApplyDamage", &H::ApplyDamage);
   using W = WaveManager;
