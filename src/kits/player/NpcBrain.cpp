@@ -60,6 +60,9 @@ GameObject* NpcBrain::FindPlayer() {
 void NpcBrain::OnStart() {
   if (started_) return;
   started_ = true;
+  // It walks on its own from now on: out of the group that placed it (a squad under the
+  // player's rig would drag it along, and the player's guns ignore what hangs under their rig).
+  if (GetTransform().Parent()) GetTransform().SetParent(nullptr, true);
   FindPlayer();
   home = GetTransform().Position();
   waypoint = firstWaypoint;
