@@ -1,5 +1,7 @@
 #pragma once
-// Position, rotation and scale of a scene object, relative to its parent.
+// Position, rotation and scale of a scene object, relative to its parent. The world pose is
+// cached and recomputed only after this transform or one above it changed.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,11 +15,11 @@ enum class Space { Self, World };
 class Transform final : public Component {
  public:
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p);
   Quat LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s);
   Vec3 LocalEulerAngles() const { return math::ToEuler(localRotation_); }
   void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(math::FromEuler(e)); }
 
@@ -60,13 +62,26 @@ class Transform final : public Component {
   // Moves the object last among its siblings (drawn last, so in front), keeping its parent.
   void SetAsLastSibling();
 
+  // Changes whenever the world pose may have changed (this transform's or an ancestor's
+  // change, or a new parent); never repeats, so a reader that keeps it knows whether to look.
+  std::uint64_t ChangeStamp() const;
+
  private:
   friend class World;
+  // Marks this and its subtree out of date. A transform that is out of date has only
+  // out-of-date descendants, so the walk stops at the first one already marked.
+  void Changed();
+  void Refresh() const;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  mutable glm::mat4 world_{1.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
+  mutable bool stale_ = true;
+  std::uint64_t stamp_ = 0;
 };
 
 }  // namespace rw

@@ -375,6 +375,22 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAtTheNextStep) {
   EXPECT_NEAR(hit.point.y, 1.5f, 1e-4f);
   EXPECT_THAT(Physics::OverlapSphere({4, 1.2f, 0.9f}, 0.5f), ElementsAre(box.GetComponent<BoxCollider>()));
   EXPECT_THAT(Physics::OverlapSphere({4, 1.2f, 1.1f}, 0.5f), IsEmpty());
+
+  // A collider on a child follows its parent; a still one's new size is seen at the next step.
+  GameObject& base = world.CreateObject("Base");
+  GameObject& part = Box("Part", {0, 0, 0}, {1, 1, 1});
+  part.GetTransform().SetParent(&base.GetTransform(), false);
+  part.GetTransform().SetLocalPosition({0, 0, 10});
+  world.Frame();
+  EXPECT_TRUE(Physics::Raycast({0, 5, 10}, {0, -1, 0}));
+  base.GetTransform().SetPosition({0, 0, 5});
+  world.Frame();
+  EXPECT_FALSE(Physics::Raycast({0, 5, 10}, {0, -1, 0}));
+  EXPECT_TRUE(Physics::Raycast({0, 5, 15}, {0, -1, 0}));
+  box.GetComponent<BoxCollider>()->size = {1, 1, 1};
+  world.Frame();
+  ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, NothingStepsWhileTimeIsStopped) {

@@ -1,6 +1,8 @@
 // Lifecycle, frame order, time, delayed calls, routines and references of the engine core.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/Objects.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
@@ -391,6 +393,83 @@ TEST_F(WorldTest, ObjectsCreatedDuringFrameStartNextFrame) {
   w.Frames(2);
   Lines expected = {"p:Create", "p:Enable", "late:Start", "late:Frame", "late:Late", "late:Gui"};
   EXPECT_EQ(w.Lines(), expected);
+}
+
+// The world pose computed the long way, up the parent chain, to check the cached one against.
+glm::mat4 ChainMatrix(const Transform& t) {
+  glm::mat4 m = glm::translate(glm::mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+                glm::scale(glm::mat4(1), t.LocalScale());
+  return t.Parent() ? ChainMatrix(*t.Parent()) * m : m;
+}
+
+Quat ChainRotation(const Transform& t) {
+  return t.Parent() ? ChainRotation(*t.Parent()) * t.LocalRotation() : t.LocalRotation();
+}
+
+void ExpectPoseMatchesChain(const Transform& t) {
+  glm::mat4 m = ChainMatrix(t);
+  Vec3 p = t.Position();
+  EXPECT_NEAR(p.x, m[3][0], 1e-4f);
+  EXPECT_NEAR(p.y, m[3][1], 1e-4f);
+  EXPECT_NEAR(p.z, m[3][2], 1e-4f);
+  EXPECT_NEAR(std::fabs(glm::dot(t.Rotation(), glm::normalize(ChainRotation(t)))), 1.0f, 1e-5f);
+}
+
+TEST_F(WorldTest, CachedWorldPoseFollowsEveryChangeAboveIt) {
+  std::vector<Transform*> chain{&CreateObject("link0").GetTransform()};
+  for (int i = 1; i < 16; ++i) {
+    Transform& t = CreateObject("link" + std::to_string(i)).GetTransform();
+    t.SetParent(chain.back(), false);
+    t.SetLocalPosition({1, 0, 0});
+    t.SetLocalEulerAngles({0, 15, 0});
+    chain.push_back(&t);
+  }
+  Transform& leaf = *chain.back();
+  Transform& middle = *chain[7];
+  ExpectPoseMatchesChain(leaf);  // read once, so the whole chain is cached
+  std::uint64_t stamp = leaf.ChangeStamp();
+  EXPECT_EQ(leaf.ChangeStamp(), stamp);  // reading changes nothing
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"root moved", [&] { chain[0]->SetPosition({5, 1, -2}); }},
+      {"middle turned", [&] { middle.Rotate({0, 30, 10}); }},
+      {"root scaled", [&] { chain[0]->SetLocalScale({2, 1, 0.5f}); }},
+      {"middle moved in world space", [&] { middle.Translate({0, 3, 0}, Space::World); }},
+      {"root orbited", [&] { chain[0]->RotateAround({0, 0, 0}, {0, 1, 0}, 90); }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Vec3 before = leaf.Position();
+    change();
+    EXPECT_NE(leaf.ChangeStamp(), stamp);
+    stamp = leaf.ChangeStamp();
+    EXPECT_GT(glm::length(leaf.Position() - before), 1e-3f);
+    ExpectPoseMatchesChain(leaf);
+    ExpectPoseMatchesChain(middle);
+  }
+  // A change below the leaf's ancestors, or beside them, leaves its stamp alone.
+  GameObject& side = CreateObject("side");
+  side.GetTransform().SetParent(chain[3], false);
+  side.GetTransform().SetLocalPosition({0, 9, 0});
+  EXPECT_EQ(leaf.ChangeStamp(), stamp);
+
+  // Reparented keeping the world pose, then moved with its new parent, not its old one.
+  GameObject& other = CreateObject("other");
+  other.GetTransform().SetPosition({-10, 0, 0});
+  Vec3 kept = middle.Position();
+  middle.SetParent(&other.GetTransform(), true);
+  EXPECT_NEAR(glm::length(middle.Position() - kept), 0, 1e-4f);
+  ExpectPoseMatchesChain(leaf);
+  Vec3 leafBefore = leaf.Position();
+  chain[0]->SetPosition({100, 0, 0});
+  EXPECT_NEAR(glm::length(leaf.Position() - leafBefore), 0, 1e-4f);
+  other.GetTransform().SetPosition({-10, 4, 0});
+  EXPECT_NEAR(leaf.Position().y - leafBefore.y, 4, 1e-4f);
+  ExpectPoseMatchesChain(leaf);
+  // Unparented without keeping the world pose: its local pose becomes its world pose.
+  middle.SetParent(nullptr, false);
+  EXPECT_EQ(middle.Position(), middle.LocalPosition());
+  ExpectPoseMatchesChain(leaf);
 }
 
 TEST_F(WorldTest, TransformMath) {

@@ -7,33 +7,95 @@
 
 namespace rw {
 
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+namespace {
+std::uint64_t gLastStamp = 0;
+}
+
+void Transform::Changed() {
+  stamp_ = ++gLastStamp;
+  if (stale_) return;
+  stale_ = true;
+  for (Transform* c : children_) c->Changed();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1), localScale_);
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
+std::uint64_t Transform::ChangeStamp() const {
+  // Whoever reads the stamp may skip reading the pose, so the pose is brought up to date here:
+  // an out-of-date transform then always carries a stamp nobody has seen.
+  Refresh();
+  return stamp_;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  Changed();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  Changed();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  Changed();
+}
 
 glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1), localScale_);
-  return parent_ ? parent_->LocalToWorld() * m : m;
+  Refresh();
+  return world_;
 }
 
 Vec3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  Refresh();
+  return Vec3(world_[3]);
 }
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quat Transform::Rotation() const { return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_; }
+Quat Transform::Rotation() const {
+  if (!parent_) return localRotation_;
+  Refresh();
+  return worldRotation_;
+}
 
 void Transform::SetRotation(Quat q) {
   q = glm::normalize(q);
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : q;
+  Changed();
 }
 
-Vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 Transform::LossyScale() const {
+  if (!parent_) return localScale_;
+  Refresh();
+  return worldScale_;
+}
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(LocalToWorld() * glm::vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Refresh();
+  return Vec3(world_ * glm::vec4(local, 1));
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1));
+  Refresh();
+  return Vec3(glm::inverse(world_) * glm::vec4(world, 1));
 }
 
 void Transform::Translate(Vec3 delta, Space space) {

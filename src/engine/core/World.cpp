@@ -348,12 +348,13 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
   }
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
+  child.Changed();
   if (worldStays) {
     child.SetPosition(pos);
     child.SetRotation(rot);
     Vec3 ps = parent ? parent->LossyScale() : Vec3(1);
-    child.localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                             ps.z != 0 ? scale.z / ps.z : scale.z);
+    child.SetLocalScale(Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                             ps.z != 0 ? scale.z / ps.z : scale.z));
   }
   GameObject& go = child.Owner();
   if (!go.inWorld_ || go.destroying_) return;

@@ -404,6 +404,7 @@ int Impl::Move(CharacterController& cc, Vec3 motion) {
   Vec3 delta = centre - startCentre;
   t.SetPosition(t.Position() + delta);
   self->pose = self->shape.Pose(t.Position(), t.Rotation());
+  self->stamp = t.ChangeStamp();
   self->moved = true;
   self->movedTo = FromBt(self->pose.getOrigin());
   double dt = world.Time().delta;

@@ -194,6 +194,7 @@ void PhysicsSystem::Register(Collider& c) {
   if (c.entry_) return;
   auto e = std::make_unique<Impl::Entry>();
   e->collider = &c;
+  e->transform = &c.GetTransform();
   e->seq = impl_->nextSeq++;
   e->controller = c.ShapeKind() == Collider::Shape::Controller;
   c.entry_ = e.get();
@@ -392,15 +393,20 @@ void PhysicsSystem::Impl::BuildEntry(Entry& e) {
   int flags = e.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   e.object->setCollisionFlags(flags);
-  if (e.owner) e.object->setActivationState(DISABLE_DEACTIVATION);
+  // Moving colliders stay awake; still ones sleep, so that a step leaves their bounds alone
+  // (a behaviour that moves one has its bounds updated by the sync).
+  e.object->forceActivationState(e.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   e.object->setUserPointer(&e);
   e.object->setUserIndex(kEntryRecord);
   Vec3 position = t.Position();
   Quat rotation = t.Rotation();
+  e.stamp = t.ChangeStamp();
   e.pose = Finite(position) && Finite(rotation) ? e.shape.Pose(position, rotation) : btTransform::getIdentity();
   e.object->setWorldTransform(e.pose);
   int g = GroupOf(e);
   dynamics->addCollisionObject(e.object.get(), g, g == kBodyGroup ? (kStaticGroup | kBodyGroup) : kBodyGroup);
+  // Bounds with the contact margin, as a step gives awake objects: a sleeping one gets no other.
+  dynamics->updateSingleAabb(e.object.get());
 }
 
 void PhysicsSystem::Impl::UnbuildEntry(Entry& e) {
@@ -515,16 +521,21 @@ void PhysicsSystem::Impl::UnbuildBody(Body& b) {
 
 // ---- Synchronisation -----------------------------------------------------------------------
 
-void PhysicsSystem::Impl::SyncEntry(Entry& e) {
-  const Transform& t = e.collider->GetTransform();
-  Vec3 scale = e.collider->ShapeKind() == Collider::Shape::Terrain ? Vec3(1) : t.LossyScale();
+void PhysicsSystem::Impl::SyncEntry(Entry& e, bool checkShape) {
+  const Transform& t = *e.transform;
+  const std::uint64_t stamp = t.ChangeStamp();
+  const bool moved = stamp != e.stamp;
+  if (!moved && !checkShape) return;
+  // Unmoved, its scale is the one the shape was built at.
+  Vec3 scale = !moved ? e.key.scale : e.collider->ShapeKind() == Collider::Shape::Terrain ? Vec3(1) : t.LossyScale();
   if (!(MakeKey(*e.collider, scale) == e.key)) {
     UnbuildEntry(e);
     BuildEntry(e);
     if (e.body) RebuildCompound(*e.body);
     return;
   }
-  if (!e.object) return;
+  if (!e.object || !moved) return;
+  e.stamp = stamp;
   Vec3 position = t.Position();
   Quat rotation = t.Rotation();
   // A broken transform (NaN from a behaviour's arithmetic) leaves the collider where it was.
@@ -595,13 +606,18 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
   }
 }
 
-void PhysicsSystem::Impl::SyncAll() {
+void PhysicsSystem::Impl::SyncAll(bool everyShape) {
   SyncIfDirty();
+  // Shape fields (sizes, radii, the trigger flag) are plain fields: a change shows only by
+  // comparison, so they are compared once a frame; poses follow every change at once.
+  const long long frame = world.Time().frame;
+  const bool checkShapes = everyShape || frame != shapesCheckedFrame;
+  shapesCheckedFrame = frame;
   for (auto& b : bodies)
     if (b->built) SyncBody(*b);
   // By index: a shape rebuild keeps the list as it is, but be safe against growth.
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i]->built) SyncEntry(*entries[i]);
+    if (entries[i]->built) SyncEntry(*entries[i], checkShapes);
   SyncIfDirty();
 }
 
@@ -624,13 +640,13 @@ void PhysicsSystem::Impl::WriteBackBodies() {
   }
 }
 
-void PhysicsSystem::SyncTransforms() { impl_->SyncAll(); }
+void PhysicsSystem::SyncTransforms() { impl_->SyncAll(true); }
 
 // ---- Stepping ----------------------------------------------------------------------------
 
 void PhysicsSystem::FixedStep(double fixedDelta) {
   Impl& m = *impl_;
-  m.SyncAll();
+  m.SyncAll(false);
   for (auto& b : m.bodies) {
     if (!b->built || b->kinematic) continue;
     Rigidbody& rb = *b->rb;
@@ -655,7 +671,7 @@ void PhysicsSystem::FixedStep(double fixedDelta) {
 
 void PhysicsSystem::PhysicsStep(double) {
   // Without a sub-step this frame, queries still see colliders where their objects are now.
-  if (impl_->world.Time().fixedStepsThisFrame == 0) impl_->SyncAll();
+  if (impl_->world.Time().fixedStepsThisFrame == 0) impl_->SyncAll(false);
 }
 
 // ---- Contacts and events -------------------------------------------------------------------

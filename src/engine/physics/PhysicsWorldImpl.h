@@ -43,6 +43,7 @@ struct PhysicsSystem::Impl {
 
   struct Entry {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's, kept to spare the lookup each sync
     std::uint64_t seq = 0;
     bool built = false;
     bool trigger = false;
@@ -54,6 +55,7 @@ struct PhysicsSystem::Impl {
     GameObject* owner = nullptr;  // the object of the body or controller it moves with
     Key key;
     btTransform pose = btTransform::getIdentity();
+    std::uint64_t stamp = 0;  // the transform's change stamp that pose was taken at
     // Controllers: where their last move left them, and whether a step since found them
     // overlapping something solid.
     bool moved = false;
@@ -119,6 +121,7 @@ struct PhysicsSystem::Impl {
   std::vector<Event> events;
 
   long long stepCount = 0;
+  long long shapesCheckedFrame = -1;
   Vec3 gravity{0, -9.81f, 0};
 
   // Structure
@@ -126,13 +129,13 @@ struct PhysicsSystem::Impl {
     if (dirty) Restructure();
   }
   void Restructure();
-  void SyncAll();
+  void SyncAll(bool everyShape);
   void BuildEntry(Entry& e);
   void UnbuildEntry(Entry& e);
   void BuildBody(Body& b);
   void RebuildCompound(Body& b);
   void UnbuildBody(Body& b);
-  void SyncEntry(Entry& e);
+  void SyncEntry(Entry& e, bool checkShape);
   void SyncBody(Body& b);
   void ApplyBodyProperties(Body& b);
   void WriteBackBodies();
