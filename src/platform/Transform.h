@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, relative to its parent. The world pose is
 // cached and recomputed only after this transform or one above it changed.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -66,6 +67,16 @@ class Transform final : public Component {
   // change, or a new parent); never repeats, so a reader that keeps it knows whether to look.
   std::uint64_t ChangeStamp() const;
 
+  // Drawing only. The physics step leaves an offset on a moving body, from its simulated pose
+  // to the pose between the last two sub-steps that this moment of the frame falls on; it
+  // holds while nothing moves the transform. The simulated pose is never changed by it.
+  void SetRenderOffset(const glm::mat4& offset);
+  void ClearRenderOffset();
+  // The offset to draw with: this transform's or its nearest ancestor's, while it holds.
+  bool RenderOffset(glm::mat4& offset) const;
+  // The world matrix to draw with.
+  glm::mat4 RenderMatrix() const;
+
  private:
   friend class World;
   // Marks this and its subtree out of date. A transform that is out of date has only
@@ -82,6 +93,11 @@ class Transform final : public Component {
   mutable Vec3 worldScale_{1, 1, 1};
   mutable bool stale_ = true;
   std::uint64_t stamp_ = 0;
+  struct Offset {
+    glm::mat4 matrix{1.0f};
+    std::uint64_t stamp = 0;  // the change stamp it was made for
+  };
+  std::unique_ptr<Offset> renderOffset_;
 };
 
 }  // namespace rw

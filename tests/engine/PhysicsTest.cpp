@@ -261,6 +261,45 @@ TEST_F(PhysicsTest, ControllerKeepsGroundWhenStillAndTakesVelocityFromItsStep) {
   EXPECT_TRUE(cc.IsGrounded());
 }
 
+TEST_F(PhysicsTest, MovingThingsAreDrawnBetweenSubStepsAndSimulatedOnThem) {
+  // A body in flight and a controller walked at the fixed step, both 0.1 along z a sub-step,
+  // on a display twice as fast as the fixed step.
+  GameObject& ball = world.CreateObject("Ball");
+  ball.AddComponent<SphereCollider>();
+  auto& rb = ball.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.velocity = {0, 0, 6};
+  GameObject& walker = Controller("Walker", {10, 0, 0});
+  walker.AddComponent<FixedMover>().speed = {0, 0, 6};
+  GameObject& eye = world.CreateObject("Eye");
+  eye.GetTransform().SetParent(&ball.GetTransform(), false);
+  eye.GetTransform().SetLocalPosition({0, 1, 0});
+  world.Frame();
+  world.Frame();
+
+  for (GameObject* go : {&ball, &walker}) {
+    SCOPED_TRACE(go->Name());
+    const Transform& t = go->GetTransform();
+    const float z = t.Position().z;
+    world.Frame(1.0 / 120);  // no sub-step: drawn halfway between the last two
+    EXPECT_NEAR(t.Position().z, z, 1e-6f);
+    EXPECT_NEAR(t.RenderMatrix()[3][2], z - 0.05f, 1e-3f);
+    world.Frame(1.0 / 120);  // one sub-step, nothing past it: drawn at the one before
+    EXPECT_NEAR(t.Position().z, z + 0.1f, 1e-3f);
+    EXPECT_NEAR(t.RenderMatrix()[3][2], z, 1e-3f);
+  }
+  // What rides on a body is drawn with it.
+  world.Frame(1.0 / 120);
+  EXPECT_NEAR(eye.GetTransform().RenderMatrix()[3][2], ball.GetTransform().RenderMatrix()[3][2], 1e-5f);
+  EXPECT_NEAR(eye.GetTransform().RenderMatrix()[3][1], 1, 1e-5f);
+  // Put somewhere by a behaviour: drawn there, at once.
+  ball.GetTransform().SetPosition({0, 0, -20});
+  EXPECT_EQ(ball.GetTransform().RenderMatrix(), ball.GetTransform().LocalToWorld());
+  world.Frame(1.0 / 120);
+  world.Frame(1.0 / 120);
+  EXPECT_LT(ball.GetTransform().RenderMatrix()[3][2], -19.8f);
+}
+
 TEST_F(PhysicsTest, ControllerClimbsAStepButNotAHigherOne) {
   Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
   Box("Step", {0, 0.1f, 5}, {4, 0.2f, 6});  // 0.2 high, below the 0.3 step offset

@@ -42,6 +42,28 @@ std::uint64_t Transform::ChangeStamp() const {
   return stamp_;
 }
 
+void Transform::SetRenderOffset(const glm::mat4& offset) {
+  if (!renderOffset_) renderOffset_ = std::make_unique<Offset>();
+  renderOffset_->matrix = offset;
+  renderOffset_->stamp = ChangeStamp();
+}
+
+void Transform::ClearRenderOffset() { renderOffset_.reset(); }
+
+bool Transform::RenderOffset(glm::mat4& offset) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t->renderOffset_ && t->renderOffset_->stamp == t->ChangeStamp()) {
+      offset = t->renderOffset_->matrix;
+      return true;
+    }
+  return false;
+}
+
+glm::mat4 Transform::RenderMatrix() const {
+  glm::mat4 offset;
+  return RenderOffset(offset) ? offset * LocalToWorld() : LocalToWorld();
+}
+
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   Changed();

@@ -98,7 +98,9 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
 }
 
 PhysicsSystem::Impl::~Impl() {
+  for (auto& b : bodies) b->rb->GetTransform().ClearRenderOffset();
   for (auto& e : entries) {
+    if (e->controller) e->collider->GetTransform().ClearRenderOffset();
     if (e->object) dynamics->removeCollisionObject(e->object.get());
     e->collider->entry_ = nullptr;
   }
@@ -199,6 +201,7 @@ void PhysicsSystem::Register(Collider& c) {
   e->controller = c.ShapeKind() == Collider::Shape::Controller;
   c.entry_ = e.get();
   impl_->bySeq[e->seq] = e.get();
+  if (e->controller) impl_->controllers.push_back(e.get());
   impl_->entries.push_back(std::move(e));
   impl_->dirty = true;
 }
@@ -209,6 +212,7 @@ void PhysicsSystem::Unregister(Collider& c) {
   const std::uint64_t seq = e->seq;
   const bool trigger = e->trigger;
   const bool controller = e->controller;
+  if (controller) c.GetTransform().ClearRenderOffset();
   std::vector<std::pair<std::uint64_t, bool>> ended;
   for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
     if (it->first.first == seq || it->first.second == seq) {
@@ -222,6 +226,7 @@ void PhysicsSystem::Unregister(Collider& c) {
   impl_->bySeq.erase(seq);
   c.entry_ = nullptr;
   auto& list = impl_->entries;
+  std::erase(impl_->controllers, e);
   list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
   if (controller) impl_->dirty = true;  // owners of its descendants change
   // The other side hears that the contact ended; hooks may unregister more, so look each up.
@@ -252,6 +257,7 @@ void PhysicsSystem::UnregisterBody(Rigidbody& rb) {
   if (!b) return;
   impl_->UnbuildBody(*b);
   impl_->UnbuildSubtree(rb.Owner());
+  rb.GetTransform().ClearRenderOffset();
   rb.body_ = nullptr;
   auto& list = impl_->bodies;
   list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == b; }));
@@ -262,6 +268,7 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
   // Removal always follows the disable hook; this only covers components that skipped it.
   if (auto* col = dynamic_cast<Collider*>(&c); col && col->entry_) {
     auto* e = static_cast<Impl::Entry*>(col->entry_);
+    if (e->controller) col->GetTransform().ClearRenderOffset();
     std::uint64_t seq = e->seq;
     for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();)
       it = it->first.first == seq || it->first.second == seq ? impl_->pairs.erase(it) : std::next(it);
@@ -269,7 +276,8 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
     impl_->bySeq.erase(seq);
     col->entry_ = nullptr;
     auto& list = impl_->entries;
-    list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
+    std::erase(impl_->controllers, e);
+  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
   }
   if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && rb->body_) UnregisterBody(*rb);
 }
@@ -573,6 +581,7 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
     b.motion->setWorldTransform(pose);
     body.activate();
     dynamics->updateSingleAabb(&body);
+    b.placed = true;
     b.written = true;
     b.writtenPos = pos;
     b.writtenRot = rot;
@@ -664,6 +673,7 @@ void PhysicsSystem::FixedStep(double fixedDelta) {
   const auto dt = static_cast<btScalar>(fixedDelta);
   m.dynamics->stepSimulation(dt, 0, dt);
   m.WriteBackBodies();
+  m.TrackMovers();
   m.Gather();
   ++m.stepCount;
   m.Deliver();
@@ -672,6 +682,66 @@ void PhysicsSystem::FixedStep(double fixedDelta) {
 void PhysicsSystem::PhysicsStep(double) {
   // Without a sub-step this frame, queries still see colliders where their objects are now.
   if (impl_->world.Time().fixedStepsThisFrame == 0) impl_->SyncAll(false);
+  impl_->SetRenderOffsets();
+}
+
+// ---- Drawing between sub-steps -------------------------------------------------------------
+
+namespace {
+
+void Follow(PhysicsSystem::Impl::Track& track, const Transform& t, bool jumped) {
+  const Vec3 pos = t.Position();
+  const Quat rot = t.Rotation();
+  // Put somewhere rather than moved: drawn there at once, not swept across.
+  const bool fresh = !track.valid || jumped;
+  track.prevPos = fresh ? pos : track.currPos;
+  track.prevRot = fresh ? rot : track.currRot;
+  track.currPos = pos;
+  track.currRot = rot;
+  track.valid = true;
+}
+
+glm::mat4 PoseMatrix(Vec3 p, Quat q) { return glm::translate(glm::mat4(1), p) * glm::mat4_cast(q); }
+
+void Offset(const PhysicsSystem::Impl::Track& track, Transform& t, float fraction) {
+  const bool still = track.prevPos == track.currPos && track.prevRot == track.currRot;
+  if (!track.valid || still || !Near(t.Position(), track.currPos) || !Near(t.Rotation(), track.currRot)) {
+    t.ClearRenderOffset();  // at rest, or moved by a behaviour since the step: drawn as it is
+    return;
+  }
+  const Vec3 pos = glm::mix(track.prevPos, track.currPos, fraction);
+  const Quat rot = glm::slerp(track.prevRot, track.currRot, fraction);
+  t.SetRenderOffset(PoseMatrix(pos, rot) * glm::inverse(PoseMatrix(track.currPos, track.currRot)));
+}
+
+}  // namespace
+
+void PhysicsSystem::Impl::TrackMovers() {
+  for (auto& b : bodies) {
+    if (!b->built || b->kinematic) continue;
+    Follow(b->track, b->rb->GetTransform(), b->placed);
+    b->placed = false;
+  }
+  for (Entry* e : controllers) {
+    if (!e->built) continue;
+    // Moved by its own moves since the last step, or put somewhere.
+    const Transform& t = *e->transform;
+    const Vec3 centre = FromBt(e->shape.Pose(t.Position(), t.Rotation()).getOrigin());
+    Follow(e->track, t, !e->moved || glm::length(centre - e->movedTo) > 1e-5f);
+  }
+}
+
+void PhysicsSystem::Impl::SetRenderOffsets() {
+  const auto fraction = static_cast<float>(world.FixedFraction());
+  for (auto& b : bodies) {
+    if (!b->built) continue;
+    if (b->kinematic)
+      b->rb->GetTransform().ClearRenderOffset();  // moved by behaviours: drawn where they put it
+    else
+      Offset(b->track, b->rb->GetTransform(), fraction);
+  }
+  for (Entry* e : controllers)
+    if (e->built) Offset(e->track, e->collider->GetTransform(), fraction);
 }
 
 // ---- Contacts and events -------------------------------------------------------------------

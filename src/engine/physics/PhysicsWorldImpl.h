@@ -30,6 +30,13 @@ inline constexpr float kControllerGap = 0.005f;
 struct PhysicsSystem::Impl {
   struct Body;
 
+  // A moving thing's pose after the last two sub-steps, to draw it between them.
+  struct Track {
+    Vec3 prevPos{0, 0, 0}, currPos{0, 0, 0};
+    Quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
+    bool valid = false;
+  };
+
   // What decides whether a collider's shape must be rebuilt.
   struct Key {
     Collider::Shape kind = Collider::Shape::Box;
@@ -61,6 +68,7 @@ struct PhysicsSystem::Impl {
     bool moved = false;
     Vec3 movedTo{0, 0, 0};
     bool pushed = false;
+    Track track;
   };
 
   struct Body {
@@ -76,6 +84,8 @@ struct PhysicsSystem::Impl {
     bool written = false;
     Vec3 writtenPos{0, 0, 0};
     Quat writtenRot{1, 0, 0, 0};
+    bool placed = false;  // put somewhere by a behaviour since the last sub-step
+    Track track;
     // Properties as last applied.
     float mass = -1, drag = -1, angularDrag = -1;
     bool useGravity = true, freezeRotation = false;
@@ -114,6 +124,7 @@ struct PhysicsSystem::Impl {
   std::vector<std::unique_ptr<Entry>> entries;  // registration order
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<std::uint64_t, Entry*> bySeq;
+  std::vector<Entry*> controllers;  // the character controllers among the entries
   std::uint64_t nextSeq = 1;
   bool dirty = false;
 
@@ -139,6 +150,8 @@ struct PhysicsSystem::Impl {
   void SyncBody(Body& b);
   void ApplyBodyProperties(Body& b);
   void WriteBackBodies();
+  void TrackMovers();
+  void SetRenderOffsets();
   Body* FindBody(const Collider& c) const;
   void UnbuildSubtree(const GameObject& root);
   void UpdateOwners();

@@ -41,6 +41,11 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
     v.view = c->ViewMatrix();
     v.projection = c->ProjectionMatrix();
     v.position = c->GetTransform().Position();
+    // A camera riding a moving body sees from the body's drawn pose, not its simulated one.
+    if (glm::mat4 offset; c->GetTransform().RenderOffset(offset)) {
+      v.view = v.view * glm::inverse(offset);
+      v.position = Vec3(offset * glm::vec4(v.position, 1));
+    }
     v.viewport = {c->viewport.x * width, c->viewport.y * height, c->viewport.width * width, c->viewport.height * height};
     v.clear = c->clearFlags;
     v.background = c->backgroundColor;
@@ -71,7 +76,7 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
     MeshItem item;
     item.renderer = r->GetHandle();
     item.mesh = r->mesh;
-    item.model = r->GetTransform().LocalToWorld();
+    item.model = r->GetTransform().RenderMatrix();
     item.material = r->material;
     if (Material* m = r->material.Get()) {
       item.color = m->color;
