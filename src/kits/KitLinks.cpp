@@ -48,15 +48,15 @@ bool CallOnFirst(std::string_view typeName, std::string_view op, const std::vect
 
 bool ReadField(const Component& c, std::string_view field, Value& out) {
   const FieldDesc* f = c.Type() ? c.Type()->FindField(field) : nullptr;
-  if (!f || !f->type()->read) return false;
-  out = f->type()->read(f->address(const_cast<Component*>(&c)));
+  if (!f || (!f->get && !f->type()->read)) return false;
+  out = f->Read(&c);
   return true;
 }
 
 bool WriteField(Component& c, std::string_view field, const Value& value) {
   const FieldDesc* f = c.Type() ? c.Type()->FindField(field) : nullptr;
-  if (!f || !f->type()->write) return false;
-  if (!f->type()->write(f->address(&c), value).empty()) return false;
+  if (!f || (f->IsProperty() ? !f->set : !f->type()->write)) return false;
+  if (!f->Write(&c, value).empty()) return false;
   if (f->afterSet) f->afterSet(&c);
   return true;
 }

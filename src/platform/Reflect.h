@@ -79,6 +79,14 @@ struct FieldDesc {
   bool isPublic = true;  // scene files set public fields; the drive language reads all
   // Runs after the drive language or a button writes the field (keeps invariants, fires hooks).
   std::function<void(void* owner)> afterSet;
+  // A property has no address: it is read and written through these (a computed member, or one
+  // whose writes must run code, such as a behaviour's `enabled`). Of scalar and vector types.
+  std::function<Value(const void* owner)> get;
+  std::function<std::string(void* owner, const Value& v)> set;  // empty: read-only; "" or an error
+  bool IsProperty() const { return !address; }
+  // Either kind: the value, or how it is written.
+  Value Read(const void* owner) const;
+  std::string Write(void* owner, const Value& v) const;
 };
 
 struct OpDesc {
@@ -377,6 +385,29 @@ class TypeBuilder {
   TypeBuilder& Private(std::string name, M C::*member) {
     return Field(std::move(name), member, false);
   }
+  // A property: getter(const C&) returns its value, setter(C&, value) takes a new one; the scene
+  // loader, the drive language and the kits all go through them.
+  template <class G, class S>
+  TypeBuilder& Property(std::string name, G getter, S setter, bool isPublic = true) {
+    using V = std::decay_t<std::invoke_result_t<G, const C&>>;
+    FieldDesc f = PropertyDesc<V>(std::move(name), getter, isPublic);
+    f.set = [setter](void* owner, const Value& value) -> std::string {
+      V v{};
+      if (std::string err = TypeDescOf<V>()->write(&v, value); !err.empty()) return err;
+      setter(*static_cast<C*>(static_cast<Component*>(owner)), v);
+      return "";
+    };
+    info_->fields.push_back(std::move(f));
+    return *this;
+  }
+  // A read-only property.
+  template <class G>
+  TypeBuilder& Property(std::string name, G getter) {
+    using V = std::decay_t<std::invoke_result_t<G, const C&>>;
+    info_->fields.push_back(PropertyDesc<V>(std::move(name), getter, false));
+    return *this;
+  }
+
   // Runs after the last registered field is written from outside the loader.
   TypeBuilder& AfterSet(std::function<void(C&)> fn) {
     info_->fields.back().afterSet = [fn](void* owner) { fn(*static_cast<C*>(static_cast<Component*>(owner))); };
@@ -406,6 +437,18 @@ class TypeBuilder {
   TypeInfo& Info() { return *info_; }
 
  private:
+  template <class V, class G>
+  static FieldDesc PropertyDesc(std::string name, G getter, bool isPublic) {
+    FieldDesc f;
+    f.name = std::move(name);
+    f.type = &TypeDescOf<V>;
+    f.isPublic = isPublic;
+    f.get = [getter](const void* owner) -> Value {
+      const V v = getter(*static_cast<const C*>(static_cast<const Component*>(owner)));
+      return TypeDescOf<V>()->read(&v);
+    };
+    return f;
+  }
   TypeInfo* info_;
 };
 

@@ -114,6 +114,20 @@ const FieldDesc* TypeDesc::FindField(std::string_view n) const {
   return nullptr;
 }
 
+Value FieldDesc::Read(const void* owner) const {
+  if (get) return get(owner);
+  const TypeDesc* t = type ? type() : nullptr;
+  if (!t || !t->read || !address) return Absent{};
+  return t->read(address(const_cast<void*>(owner)));
+}
+
+std::string FieldDesc::Write(void* owner, const Value& v) const {
+  if (IsProperty()) return set ? set(owner, v) : name + " is read-only";
+  const TypeDesc* t = type ? type() : nullptr;
+  if (!t || !t->write) return name + " cannot be set";
+  return t->write(address(owner), v);
+}
+
 const FieldDesc* TypeInfo::FindField(std::string_view n) const {
   for (const TypeInfo* t = this; t; t = t->base)
     for (auto& f : t->fields)

@@ -242,11 +242,18 @@ DriveNode ObjectMember(GameObject& go, std::string_view name, const std::string&
 DriveNode ComponentMember(Component& c, std::string_view name, const std::string& text) {
   std::string t = text + "." + std::string(name);
   if (auto* m = FindDriveMember(c, name)) return FromMember(*m, c, t);
-  if (auto* b = dynamic_cast<Behaviour*>(&c); b && name == "enabled")
-    return Computed<bool>(t, [b] { return b->Enabled(); }, [b](const bool& e) { b->SetEnabled(e); });
   if (c.Type()) {
     if (const FieldDesc* f = c.Type()->FindField(name)) {
       void* owner = static_cast<void*>(&c);
+      if (f->IsProperty()) {
+        DriveNode n;
+        n.kind = Kind_::Computed;
+        n.text = t;
+        n.type = f->type();
+        n.get = [f, owner] { return f->get(owner); };
+        if (f->set) n.set = [f, owner](const Value& v) { return f->set(owner, v); };
+        return n;
+      }
       std::function<void()> after;
       if (f->afterSet) after = [f, owner] { f->afterSet(owner); };
       return DataNode(f->address(owner), f->type(), std::move(after), t);

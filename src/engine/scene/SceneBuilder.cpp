@@ -339,13 +339,47 @@ void SceneBuilder::SetField(void* owner, const FieldDesc& f, const json& v, cons
     Error(where, "field " + f.name + " is not settable");
     return;
   }
-  void* at = f.address ? f.address(owner) : nullptr;
   const TypeDesc* type = f.type ? f.type() : nullptr;
+  if (f.IsProperty() && f.set && type) {
+    SetProperty(owner, f, *type, v, ctx, where);
+    return;
+  }
+  void* at = f.address ? f.address(owner) : nullptr;
   if (!at || !type) {
     Error(where, "field " + f.name + " is not settable");
     return;
   }
   SetValue(at, type, v, ctx, where);
+}
+
+// A property takes the file's value through its setter: the value is read into a scratch of
+// the property's type first, with the same checks and messages as a field.
+void SceneBuilder::SetProperty(void* owner, const FieldDesc& f, const TypeDesc& type, const json& v, const Context& ctx,
+                               const Where& where) {
+  bool b = false;
+  int i = 0;
+  float fl = 0;
+  double d = 0;
+  std::string s;
+  float tuple[4] = {0, 0, 0, 0};
+  void* scratch = nullptr;
+  switch (type.kind) {
+    case Kind::Bool: scratch = &b; break;
+    case Kind::Int: scratch = &i; break;
+    case Kind::Float: scratch = &fl; break;
+    case Kind::Double: scratch = &d; break;
+    case Kind::String: scratch = &s; break;
+    case Kind::Vec2:
+    case Kind::Vec3:
+    case Kind::Vec4:
+    case Kind::Color:
+    case Kind::Rect: scratch = tuple; break;
+    default: Error(where, "property " + f.name + " cannot be set from a file"); return;
+  }
+  const std::size_t before = errors_.size();
+  SetValue(scratch, &type, v, ctx, where);
+  if (errors_.size() != before) return;
+  if (std::string err = f.set(owner, type.read(scratch)); !err.empty()) Error(where, err);
 }
 
 void SceneBuilder::Write(void* at, const TypeDesc* type, const Value& value, const Where& where) {

@@ -66,6 +66,8 @@ class SceneBuilder {
   void ApplyComponent(GameObject& go, const nlohmann::json& desc, const Context& ctx, const std::string& path,
                       const std::vector<Component*>& inherited, std::vector<bool>& used);
   void SetField(void* owner, const FieldDesc& f, const nlohmann::json& v, const Context& ctx, Where where);
+  void SetProperty(void* owner, const FieldDesc& f, const TypeDesc& type, const nlohmann::json& v, const Context& ctx,
+                   const Where& where);
   void SetValue(void* at, const TypeDesc* type, const nlohmann::json& v, const Context& ctx, const Where& where);
   void SetRef(void* at, const TypeDesc* type, const nlohmann::json& v, const Context& ctx, const Where& where);
   void Write(void* at, const TypeDesc* type, const Value& value, const Where& where);
