@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "engine/app/App.h"
@@ -35,6 +36,15 @@ const CLI::Validator kFrameCount(
       return "";
     },
     "COUNT");
+
+// What the window front end needs to show a window; without either, a window cannot open.
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -70,6 +80,12 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 2;
   }
   if (seedOpt->count() > 0) o.seed = seed;
+  // A screenshot needs no window: with no display to show one, render offscreen as --headless does.
+  if (!o.screenshot.empty() && !o.WantsHeadless() && !HasDisplay()) {
+    std::cout << "no display; rendering offscreen as with --headless" << std::endl;
+    o.headless = true;
+    o.window = false;
+  }
 
   rw::BackendFactory factory;
 #ifdef ROTWATCH_WINDOW_FACTORY

@@ -68,9 +68,9 @@ class ScreenshotTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  Result Shoot(const std::string& png, const std::string& extra = "") {
-    Result r = Rotwatch("--headless --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --frames 3 --screenshot " +
-                        Quoted(png) + " " + extra);
+  Result Shoot(const std::string& png, const std::string& flags = "--headless") {
+    Result r = Rotwatch(flags + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --frames 3 --screenshot " +
+                        Quoted(png));
     if (r.output.find("no desktop front end in this build") != std::string::npos) skipped_ = true;
     return r;
   }
@@ -135,12 +135,17 @@ void ExpectFixtureColours(const Image& img) {
   EXPECT_EQ(whiteIn(480, 200, 800, 260), 0);
 }
 
+// With no display, a screenshot run goes offscreen whether or not it says --headless.
 TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
-  std::string png = (dir_ / "colours.png").string();
-  Result r = Shoot(png);
-  if (skipped_) GTEST_SKIP() << "built without the desktop front end";
-  ASSERT_EQ(r.status, 0) << r.output;
-  ExpectFixtureColours(Load(png));
+  for (const std::string flags : {"--headless", ""}) {
+    SCOPED_TRACE("flags: " + flags);
+    std::string png = (dir_ / "colours.png").string();
+    fs::remove(png);
+    Result r = Shoot(png, flags);
+    if (skipped_) GTEST_SKIP() << "built without the desktop front end";
+    ASSERT_EQ(r.status, 0) << r.output;
+    ExpectFixtureColours(Load(png));
+  }
 }
 
 // The same scene in a real window on a virtual display draws the same picture.
