@@ -27,8 +27,14 @@ class AssetLibrary {
   static std::vector<Asset*> All(std::string_view kind);
   // Kinds whose unknown names are created on demand instead of being errors (a sound
   // clip named in a scene before its file exists is still a clip the front end can skip).
-  static void SetLenient(std::string kind, std::unique_ptr<Asset> (*make)(std::string_view name));
+  // missing says, for --check, why a name is not provided ("no file sounds/x.wav"), or ""
+  // when an asset file or the engine itself provides it.
+  using MissingReason = std::string (*)(std::string_view name);
+  static void SetLenient(std::string kind, std::unique_ptr<Asset> (*make)(std::string_view name),
+                         MissingReason missing = nullptr);
   static bool IsLenient(std::string_view kind);
+  // "" when an asset of the kind and name was added, or its kind provides the name; else why not.
+  static std::string Missing(std::string_view kind, std::string_view name);
 };
 
 // A scene-object template: an object description from which instances are created.

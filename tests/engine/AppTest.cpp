@@ -129,8 +129,28 @@ TEST_F(AppTest, CheckListsEveryErrorAndSetsTheStatus) {
   Result bad = Rotwatch("--check --fixtures --assets " + Quoted(kBadAssets));
   EXPECT_EQ(bad.status, 2) << bad.output;
   for (const char* part : {"broken.json: Thing: NoSuchType: unknown component type", "FixtureLogger.labl: unknown field",
-                           "FixtureLogger.callDelay:", "gone.json", "templates/Bad.json", ": 5 errors"})
+                           "FixtureLogger.callDelay:", "gone.json", "templates/Bad.json", ": 11 errors"})
     EXPECT_TRUE(Has(bad, part)) << part << "\n" << bad.output;
+  // What loading lets pass, since the game still runs with it, --check does not.
+  for (const char* part :
+       {"loose.json: Buttons: Button.onClick[1]: FixtureLogger has no operation \"Pnig\"",
+        "loose.json: Buttons: Button.onClick[2]: no type named \"FixtureLoger\"",
+        "loose.json: Buttons: Button.onClick[3]: FixtureLogger.Ping takes no argument",
+        "loose.json: Speakers/Missing: AudioSource.clip: unknown asset \"clck\" of kind AudioClip: there is no "
+        "sounds/clck.wav",
+        "loose.json: Pictures/Missing: Image.sprite: unknown asset \"zombie_skin\" of kind Sprite: there is no "
+        "textures/zombie_skin.png",
+        "loose.json: Labels/Missing: Text.font: unknown asset \"Comic\" of kind Font: there is no fonts/Comic.ttf"})
+    EXPECT_TRUE(Has(bad, part)) << part << "\n" << bad.output;
+  // Files beside the scenes, and the textures and fonts the engine makes itself, are provided.
+  for (const char* part : {"Present", "Checker", "Named", "Hex", "Labels/Own", "onClick[0]", "onClick[4]"})
+    EXPECT_FALSE(Has(bad, part)) << part << "\n" << bad.output;
+}
+
+TEST_F(AppTest, TheShippedAssetsPassTheCheck) {
+  Result r = Rotwatch("--check");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(Has(r, "and the templates are valid")) << r.output;
 }
 
 TEST_F(AppTest, HeadlessRunStartsAtTheChosenSceneAndStopsAfterFrames) {

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/drive/DriveFixtures.h"
 #include "engine/drive/Driver.h"
+#include "engine/io/AssetFiles.h"
 #include "engine/io/EngineIo.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/scene/SceneLoader.h"
@@ -33,6 +34,7 @@ int Fail(const std::string& message) {
 int RunCheck(const AppOptions& o) {
   if (o.fixtures) RegisterDriveLanguage(Registry::Get());
   World world(WorldOptions{o.assetsDir, o.dt, true, false});
+  AssetFiles::SetDir(o.assetsDir);  // sound, texture and font names are checked against its files
   // CheckAll reports the build order's and the templates' own problems beside the scenes'.
   world.Catalog().Load(o.assetsDir);
   std::vector<LoadError> ignored;

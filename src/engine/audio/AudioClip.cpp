@@ -65,6 +65,11 @@ void AudioClip::ForgetEarlierScenes() {
   plays = 0;
 }
 
+std::string MissingAudioClip(std::string_view name) {
+  if (!AssetFiles::Find("sounds", name, ".wav").empty()) return "";
+  return "there is no sounds/" + std::string(name) + ".wav in the assets folder";
+}
+
 std::unique_ptr<Asset> MakeAudioClip(std::string_view name) {
   auto clip = std::make_unique<AudioClip>();
   clip->file = AssetFiles::Find("sounds", name, ".wav");

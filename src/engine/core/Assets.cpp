@@ -1,6 +1,7 @@
 #include "platform/Asset.h"
 
 #include <map>
+#include <set>
 
 #include "platform/Reflect.h"
 
@@ -10,7 +11,12 @@ namespace {
 struct Library {
   std::map<std::string, std::map<std::string, std::unique_ptr<Asset>, std::less<>>, std::less<>> byKind;
   std::map<std::string, std::unique_ptr<Asset> (*)(std::string_view), std::less<>> lenient;
+  std::map<std::string, AssetLibrary::MissingReason, std::less<>> missing;
+  std::set<std::string, std::less<>> madeOnDemand;  // OnDemandKey of each
 };
+std::string OnDemandKey(std::string_view kind, std::string_view name) {
+  return std::string(kind) + '\n' + std::string(name);
+}
 Library& Lib() {
   static Library l;
   return l;
@@ -18,6 +24,7 @@ Library& Lib() {
 }  // namespace
 
 Asset& AssetLibrary::Add(std::string kind, std::unique_ptr<Asset> asset) {
+  Lib().madeOnDemand.erase(OnDemandKey(kind, asset->name));
   auto& slot = Lib().byKind[kind][asset->name];
   slot = std::move(asset);
   return *slot;
@@ -34,7 +41,9 @@ Asset* AssetLibrary::Find(std::string_view kind, std::string_view name) {
   if (l == lib.lenient.end()) return nullptr;
   auto made = l->second(name);
   made->name = std::string(name);
-  return &Add(std::string(kind), std::move(made));
+  Asset& added = Add(std::string(kind), std::move(made));
+  lib.madeOnDemand.insert(OnDemandKey(kind, name));
+  return &added;
 }
 
 std::vector<Asset*> AssetLibrary::All(std::string_view kind) {
@@ -45,8 +54,20 @@ std::vector<Asset*> AssetLibrary::All(std::string_view kind) {
   return out;
 }
 
-void AssetLibrary::SetLenient(std::string kind, std::unique_ptr<Asset> (*make)(std::string_view)) {
+void AssetLibrary::SetLenient(std::string kind, std::unique_ptr<Asset> (*make)(std::string_view),
+                              MissingReason missing) {
+  Lib().missing[kind] = missing;
   Lib().lenient[std::move(kind)] = make;
+}
+
+std::string AssetLibrary::Missing(std::string_view kind, std::string_view name) {
+  auto& lib = Lib();
+  auto k = lib.byKind.find(kind);
+  const bool added = k != lib.byKind.end() && k->second.count(name) > 0 &&
+                     lib.madeOnDemand.count(OnDemandKey(kind, name)) == 0;
+  if (added) return "";
+  auto m = lib.missing.find(kind);
+  return m != lib.missing.end() && m->second != nullptr ? m->second(name) : "";
 }
 
 bool AssetLibrary::IsLenient(std::string_view kind) { return Lib().lenient.count(kind) > 0; }

@@ -13,6 +13,7 @@
 namespace rw {
 
 std::unique_ptr<Asset> MakeAudioClip(std::string_view name);
+std::string MissingAudioClip(std::string_view name);
 
 namespace {
 
@@ -215,7 +216,7 @@ void RegisterRender(Registry& r) {
 
 void RegisterIoTypes(Registry& r) {
   RenderAssets::Install();
-  AssetLibrary::SetLenient(AudioClip::kAssetKind, &MakeAudioClip);
+  AssetLibrary::SetLenient(AudioClip::kAssetKind, &MakeAudioClip, &MissingAudioClip);
   RegisterEnums(r);
   RegisterUi(r);
   RegisterAudio(r);

@@ -65,6 +65,15 @@ std::unique_ptr<Asset> MakeTexture(std::string_view name) {
   return t;
 }
 
+// The textures the engine draws by itself: a checker and plain colours.
+bool OwnTexture(std::string_view name) { return name == "checker" || RenderAssets::NamedColor(name).has_value(); }
+
+std::string MissingTexture(std::string_view name) {
+  if (OwnTexture(name) || !AssetFiles::Find("textures", name, ".png").empty()) return "";
+  return "there is no textures/" + std::string(name) +
+         ".png in the assets folder, and it is none of the engine's own (checker, a colour name, #rrggbb)";
+}
+
 std::unique_ptr<Asset> MakeSprite(std::string_view name) {
   auto s = std::make_unique<Sprite>();
   s->texture = AssetLibrary::Find<Texture>(name);
@@ -75,6 +84,17 @@ std::unique_ptr<Asset> MakeFont(std::string_view name) {
   auto f = std::make_unique<Font>();
   f->file = AssetFiles::Find("fonts", name, ".ttf");
   return f;
+}
+
+// The faces the front end draws with through fontconfig.
+constexpr std::string_view kOwnFonts[] = {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"};
+
+std::string MissingFont(std::string_view name) {
+  for (std::string_view own : kOwnFonts)
+    if (name == own) return "";
+  if (!AssetFiles::Find("fonts", name, ".ttf").empty()) return "";
+  return "there is no fonts/" + std::string(name) +
+         ".ttf in the assets folder, and it is none of the engine's own (DejaVu Sans, DejaVu Sans Mono, DejaVu Serif)";
 }
 
 std::unique_ptr<Asset> MakeSkin(std::string_view) {
@@ -210,9 +230,9 @@ std::optional<Color> RenderAssets::NamedColor(std::string_view name) {
 }
 
 void RenderAssets::Install() {
-  AssetLibrary::SetLenient(Texture::kAssetKind, &MakeTexture);
-  AssetLibrary::SetLenient(Sprite::kAssetKind, &MakeSprite);
-  AssetLibrary::SetLenient(Font::kAssetKind, &MakeFont);
+  AssetLibrary::SetLenient(Texture::kAssetKind, &MakeTexture, &MissingTexture);
+  AssetLibrary::SetLenient(Sprite::kAssetKind, &MakeSprite, &MissingTexture);  // a sprite is its texture
+  AssetLibrary::SetLenient(Font::kAssetKind, &MakeFont, &MissingFont);
   AssetLibrary::SetLenient(Material::kAssetKind, &MakeMaterial);
   AssetLibrary::SetLenient(GuiSkin::kAssetKind, &MakeSkin);
 }

@@ -9,6 +9,8 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/JsonErrors.h"
+#include "platform/Asset.h"
+#include "platform/UI.h"
 
 namespace rw {
 
@@ -548,6 +550,7 @@ void SceneBuilder::SetValue(void* at, const TypeDesc* type, const json& v, const
         else
           Error(w, "unknown field \"" + name + "\" of " + type->name);
       }
+      if (strict_ && type == TypeDescOf<UiCall>()) CheckUiCall(at, where);
       return;
     }
   }
@@ -586,10 +589,32 @@ void SceneBuilder::SetRef(void* at, const TypeDesc* type, const json& v, const C
         Error(where, Expected("an asset name or null", v));
         return;
       }
-      if (!type->assignAsset || !type->assignAsset(at, s))
+      if (!type->assignAsset || !type->assignAsset(at, s)) {
         Error(where, "unknown asset \"" + s + "\" of kind " + TypeNameOf(type));
+      } else if (strict_) {
+        if (std::string why = AssetLibrary::Missing(type->targetName, s); !why.empty())
+          Error(where, "unknown asset \"" + s + "\" of kind " + TypeNameOf(type) + ": " + why);
+      }
       return;
   }
+}
+
+void SceneBuilder::CheckUiCall(const void* at, const Where& where) {
+  const UiCall& call = *static_cast<const UiCall*>(at);
+  if (call.op.empty()) {
+    Error(where, "names no operation (\"op\")");
+    return;
+  }
+  // Without a type the target's first component that has the operation is called: only the
+  // target, known when the scene runs, can tell.
+  if (call.type.empty()) return;
+  const TypeInfo* type = Registry::Get().Find(call.type);
+  if (!type)
+    Error(where, "no type named \"" + call.type + "\"");
+  else if (!type->HasOp(call.op))
+    Error(where, call.type + " has no operation \"" + call.op + "\"");
+  else if (call.arg.Present() && !type->FindOp(call.op, 1))
+    Error(where, call.type + "." + call.op + " takes no argument, but the entry gives one");
 }
 
 void SceneBuilder::Resolve(Scope& scope) {

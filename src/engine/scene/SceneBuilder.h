@@ -31,6 +31,9 @@ class SceneBuilder {
   GameObject* BuildInstance(const Template& t);
   // Resolves the document scope's references. True when no error was reported by this builder.
   bool Finish();
+  // --check: also an error what loading lets pass, since it still runs: an asset name no file
+  // (nor the engine) provides, and a UI call entry naming a type or operation that is not there.
+  void CheckStrictly() { strict_ = true; }
 
   const std::vector<GameObject*>& Roots() const { return roots_; }
 
@@ -73,6 +76,7 @@ class SceneBuilder {
   void Write(void* at, const TypeDesc* type, const Value& value, const Where& where);
   bool ReadVec3(const nlohmann::json& v, Vec3& out, const Where& where);
   void Resolve(Scope& scope);
+  void CheckUiCall(const void* at, const Where& where);
   const Template* FindTemplate(const Context& ctx, const std::string& name) const;
   void Error(const Where& where, std::string message);
 
@@ -80,6 +84,7 @@ class SceneBuilder {
   std::vector<LoadError>& errors_;
   std::set<std::string> reported_;
   std::size_t errorCount_ = 0;
+  bool strict_ = false;
   Scope documentScope_;
   std::vector<const Template*> building_;  // templates being instanced, outermost first
   std::vector<GameObject*> roots_;

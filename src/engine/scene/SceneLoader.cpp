@@ -131,10 +131,12 @@ std::unique_ptr<SceneDoc> SceneLoader::ParseText(const std::string& file, const 
 }
 
 namespace {
+// keepTemplates false: a check, which builds strictly and keeps nothing.
 bool BuildDocument(World& world, const SceneDoc& doc, std::vector<GameObject*>& roots, std::vector<LoadError>& errors,
                    bool keepTemplates) {
   const std::vector<const Template*>* locals = MakeSceneTemplates(doc);
   SceneBuilder builder(world, errors);
+  if (!keepTemplates) builder.CheckStrictly();
   builder.BuildDocument(doc, locals);
   if (!builder.Finish()) {
     world.Discard(builder.Roots());
@@ -241,8 +243,13 @@ std::vector<LoadError> SceneLoader::CheckAll(World& world) {
     std::vector<GameObject*> roots;
     if (BuildDocument(world, *doc, roots, all, false)) world.Discard(roots);
   }
-  for (const auto& [name, t] : Shared().byName)
-    if (GameObject* go = BuildTemplate(world, *t, all)) world.Discard({go});
+  for (const auto& [name, t] : Shared().byName) {
+    SceneBuilder builder(world, all);
+    builder.CheckStrictly();
+    builder.BuildInstance(*t);
+    builder.Finish();
+    world.Discard(builder.Roots());
+  }
   // A shared template's mistake shows in every scene that uses it; list it once.
   std::set<std::string> seen;
   std::erase_if(all, [&](const LoadError& e) { return !seen.insert(e.ToString()).second; });
