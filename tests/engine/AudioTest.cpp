@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/io/AssetFiles.h"
 #include "engine/io/EngineIo.h"
@@ -41,7 +42,7 @@ void WriteWav(const fs::path& file, double seconds) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("rotwatch_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    dir = fs::temp_directory_path() / ("rotwatch_audio_" + std::to_string(::getpid()));
     fs::create_directories(dir / "sounds");
     WriteWav(dir / "sounds" / "music_test.wav", 1.0);
     WriteWav(dir / "sounds" / "click_test.wav", 0.25);
