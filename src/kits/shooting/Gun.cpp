@@ -120,7 +120,10 @@ bool Gun::Fire(Vec3 origin, Vec3 forward, Vec3 up, Vec3 right) {
 }
 
 bool Gun::CastShot(Vec3 origin, Vec3 direction, RaycastHit& hit) {
-  Transform& shooter = RootOf(GetTransform());
+  // The shooter is the player carrying the gun, not the scene group the player stands in, which
+  // may hold the very targets it shoots at.
+  GunHandling* handling = Handling();
+  Transform& shooter = handling ? handling->GetTransform() : RootOf(GetTransform());
   Vec3 from = origin;
   float left = range;
   // The shooter's own colliders never stop its bullets.
