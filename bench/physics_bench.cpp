@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "PropLevel.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "platform/Physics.h"
@@ -18,23 +19,11 @@ struct Level {
   PhysicsSystem& physics = world.Install<PhysicsSystem>();
   std::mt19937 rng{7};
 
-  float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
+  float Uniform(float a, float b) { return rw::Uniform(rng, a, b); }
 
   explicit Level(int colliders = 500) {
     RegisterAllTypes();
-    GameObject& floor = world.CreateObject("Floor");
-    floor.GetTransform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<BoxCollider>().size = {200, 1, 200};
-    for (int i = 0; i < colliders - 1; ++i) {
-      GameObject& go = world.CreateObject("Prop");
-      go.GetTransform().SetPosition({Uniform(-95, 95), Uniform(0, 4), Uniform(-95, 95)});
-      go.GetTransform().SetEulerAngles({0, Uniform(0, 360), 0});
-      switch (i % 3) {
-        case 0: go.AddComponent<BoxCollider>().size = {Uniform(0.5f, 4), Uniform(0.5f, 4), Uniform(0.5f, 4)}; break;
-        case 1: go.AddComponent<SphereCollider>().radius = Uniform(0.3f, 2); break;
-        default: go.AddComponent<CapsuleCollider>(); break;
-      }
-    }
+    BuildPropLevel(world, rng, colliders);
     world.Frame();
   }
 };
