@@ -111,6 +111,9 @@ class Screen {
   // Touch space to GUI space and back: (x, H - y), with H the current height.
   static Vec2 ToGui(Vec2 touchPoint);
   static Vec2 FromGui(Vec2 guiPoint);
+  // Pixels per unit of a layout made for 1280 x 720, by the canvases' default rule: what
+  // GUI-pass drawing and on-screen controls multiply their sizes by.
+  static float UiScale();
 };
 
 class Cursor {

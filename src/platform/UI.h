@@ -53,12 +53,29 @@ void InvokeUiCalls(const List<UiCall>& calls, const Component& source, std::stri
 // written when the element is created rather than when it is first used.
 void CheckUiCalls(const List<UiCall>& calls, const Component& source, std::string_view listName);
 
+// How a root canvas maps its layout units to screen pixels.
+enum class CanvasScaleMode {
+  ConstantPixelSize,    // one unit a pixel whatever the screen
+  ScaleWithScreenSize,  // laid out for referenceResolution, scaled to fit the screen
+};
+
 // The root of a user interface: its rectangle is the screen. Canvases draw in sorting order,
 // then in creation order; within a canvas, children draw after (over) their parents and
-// later siblings over earlier ones.
+// later siblings over earlier ones. By default a canvas is laid out for 1280 x 720 and scaled
+// so that this reference fits the screen whole: the shorter side sets the scale on screens as
+// wide as 16:9 or wider, the width on narrower and portrait ones, so nothing laid out for the
+// reference is ever cut off. The canvas's own rectangle stays the whole screen (in units, the
+// screen divided by the scale), so stretched and edge-anchored children keep their anchors.
 class Canvas : public Behaviour {
  public:
   int sortingOrder = 0;
+  CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{1280, 720};
+
+  // Screen pixels per layout unit for the current screen (a nested canvas takes its root's).
+  float ScaleFactor() const;
+  // The rule above for any screen and reference; 1 for an empty or degenerate size.
+  static float FitScale(Vec2 screen, Vec2 reference);
 };
 
 // The layout rectangle of a UI element, relative to its parent's rectangle (the screen for a

@@ -31,8 +31,9 @@ class VirtualInput {
 class TouchControl : public Behaviour {
  public:
   Vec2 anchor{0, 1};    // 0..1 of the screen, GUI space (0, 1) is bottom-left
-  Vec2 offset{0, 0};    // pixels from the anchor to the rectangle's centre, GUI space
-  Vec2 size{200, 200};  // pixels
+  // Offset and size are pixels of a 1280 x 720 screen, scaled by Screen::UiScale().
+  Vec2 offset{0, 0};    // from the anchor to the rectangle's centre, GUI space
+  Vec2 size{200, 200};
   Ref<Texture> background;
   Ref<Texture> knob;
   Color tint{1, 1, 1, 0.45f};
@@ -51,6 +52,7 @@ class TouchControl : public Behaviour {
   // go when it lifts. Returns the owned press, or nullptr.
   const struct Pointer* Track();
   virtual void DrawKnob(Rect r) {}
+  static void Frame(Rect r, float line, const Ref<Texture>& texture);
   // A point on a stick or a button belongs to it, not to a drag area under it.
   bool InsideAnother(Vec2 p) const;
   bool yields_ = false;
@@ -64,7 +66,7 @@ class TouchStick : public TouchControl {
  public:
   std::string horizontalAxis = "Horizontal";
   std::string verticalAxis = "Vertical";
-  float radius = 70;  // pixels of travel for a full axis
+  float radius = 70;  // travel for a full axis, scaled like size
   Vec2 value{0, 0};
   Vec2 origin{0, 0};  // GUI space, where the finger landed
 

@@ -82,7 +82,8 @@ class PointerClaimTest : public ::testing::Test {
     picker.pick = [this](Vec2) { return &target->Owner(); };
     w.world.Provide<PointerPicker::Service>(&picker);
     canvas = &CreateObject("Canvas");
-    canvas->AddComponent<Canvas>();
+    // Elements are placed in screen pixels here.
+    canvas->AddComponent<Canvas>().uiScaleMode = CanvasScaleMode::ConstantPixelSize;
     counter = &CreateObject("Menu").AddComponent<ClickCounter>();
   }
 

@@ -36,6 +36,8 @@ class UiTest : public ::testing::Test {
     io.Input().SetScreenSize(800, 600);
     canvasObject = &CreateObject("Canvas");
     canvas = &canvasObject->AddComponent<Canvas>();
+    // Elements are placed in screen pixels here; the scaling rule has a test of its own.
+    canvas->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
     probe = &CreateObject("Menu").AddComponent<UiProbe>();
   }
   // A button of 100 x 50 with its lower-left corner at (x, y), under the canvas.
@@ -234,6 +236,70 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotsAndScale) {
   panel.GetTransform().SetLocalScale({1, 1, 1});
   item.GetTransform().SetLocalScale({1, 1, 1});
   EXPECT_EQ(irt.ScreenRect(), (Rect{870, 520, 100, 50}));
+}
+
+TEST_F(UiTest, CanvasesScaleALayoutMadeFor1280x720SoItFitsEveryScreen) {
+  canvas->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;  // every canvas's default
+  // Under a canvas with a rectangle of its own and one without: both are the screen.
+  GameObject& other = CreateObject("Other canvas");
+  other.AddComponent<Canvas>();
+  other.AddComponent<RectTransform>();
+  auto child = [&](GameObject& parent, const char* name, Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 at, Vec2 size) {
+    GameObject& go = CreateObject(name);
+    go.GetTransform().SetParent(&parent.GetTransform());
+    auto& rt = go.AddComponent<RectTransform>();
+    rt.anchorMin = amin;
+    rt.anchorMax = amax;
+    rt.pivot = pivot;
+    rt.anchoredPosition = at;
+    rt.sizeDelta = size;
+    return &rt;
+  };
+  RectTransform* backdrop = child(*canvasObject, "Backdrop", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // 200 x 100, 20 units in from the bottom-right corner.
+  RectTransform* corner = child(*canvasObject, "Corner", {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {200, 100});
+  // The reference's whole width, centred.
+  RectTransform* bar = child(other, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, 80});
+  RectTransform* inBar = child(bar->Owner(), "Label", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {100, 20});
+
+  struct Case {
+    int w, h;
+    float k;  // the scale that must result
+  } cases[] = {
+      {1280, 720, 1},      {2560, 1440, 2},  // the reference and twice it
+      {800, 600, 0.625f},                    // narrower than 16:9: the width decides
+      {720, 1280, 0.5625f},                  // portrait: the width decides
+      {2560, 1080, 1.5f},                    // wider than 16:9: the shorter side decides
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    io.Input().SetScreenSize(c.w, c.h);
+    const float W = static_cast<float>(c.w), H = static_cast<float>(c.h), k = c.k;
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), k);
+    EXPECT_FLOAT_EQ(Screen::UiScale(), k);
+    EXPECT_EQ(backdrop->ScreenRect(), (Rect{0, 0, W, H}));
+    EXPECT_EQ(backdrop->Size(), (Vec2{W / k, H / k}));
+    Rect r = corner->ScreenRect();
+    EXPECT_FLOAT_EQ(r.x, W - 220 * k);
+    EXPECT_FLOAT_EQ(r.y, 20 * k);
+    EXPECT_FLOAT_EQ(r.width, 200 * k);
+    EXPECT_FLOAT_EQ(r.height, 100 * k);
+    Rect b = bar->ScreenRect();
+    EXPECT_GE(b.x, -0.01f);
+    EXPECT_LE(b.x + b.width, W + 0.01f);
+    EXPECT_FLOAT_EQ(b.width, 1280 * k);
+    Rect l = inBar->ScreenRect();
+    EXPECT_FLOAT_EQ(l.x, b.x + 10 * k);
+    EXPECT_FLOAT_EQ(l.width, 100 * k);
+    EXPECT_EQ(inBar->ParentScreenScale(), (Vec2{k, k}));
+  }
+
+  // A canvas that keeps pixels, and a degenerate screen, do not scale.
+  canvas->uiScaleMode = CanvasScaleMode::ConstantPixelSize;
+  io.Input().SetScreenSize(2560, 1440);
+  EXPECT_EQ(corner->ScreenRect(), (Rect{2340, 20, 200, 100}));
+  EXPECT_FLOAT_EQ(Canvas::FitScale({0, 720}, {1280, 720}), 1);
+  EXPECT_FLOAT_EQ(Canvas::FitScale({1280, 720}, {0, 0}), 1);
 }
 
 TEST_F(UiTest, ScrollBarPositionsTheContentAndADragMovesIt) {

@@ -48,6 +48,7 @@ void RegisterEnums(Registry& r) {
                              {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
   r.AddEnum<ScrollbarDirection>("ScrollbarDirection",
                                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+  r.AddEnum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
   r.AddEnum<MovementType>("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
   r.AddEnum<MeshPrimitive>("MeshPrimitive", {{"None", 0}, {"Box", 1}, {"Cube", 1}, {"Sphere", 2}, {"Capsule", 3},
                                              {"Cylinder", 4}, {"Plane", 5}, {"Quad", 6}});
@@ -66,7 +67,10 @@ void RegisterUi(Registry& r) {
       .Field("type", &UiCall::type)
       .Field("op", &UiCall::op)
       .Field("arg", &UiCall::arg);
-  r.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+  r.Add<Canvas>("Canvas")
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("uiScaleMode", &Canvas::uiScaleMode)
+      .Field("referenceResolution", &Canvas::referenceResolution);
   r.Add<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)

@@ -16,10 +16,29 @@ struct Frame {
 
 Rect ScreenArea() { return {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
+// A canvas covers the screen in its own units: the screen divided by its scale factor.
+Frame CanvasFrame(const Canvas& c) {
+  const float k = c.ScaleFactor();
+  const Rect s = ScreenArea();
+  return {{0, 0, s.width / k, s.height / k}, {k, k}, {0, 0}};
+}
+
+Frame Compute(const RectTransform& rt);
+
+// What a rectangle is laid out in: the nearest rectangle above it, or the canvas above it
+// (with or without a RectTransform of its own), else the bare screen.
+Frame ParentFrame(const RectTransform& rt) {
+  for (Transform* t = rt.GetTransform().Parent(); t; t = t->Parent()) {
+    GameObject& go = t->Owner();
+    if (const Canvas* c = go.GetComponent<Canvas>()) return CanvasFrame(*c);
+    if (const auto* r = go.GetComponent<RectTransform>()) return Compute(*r);
+  }
+  return {ScreenArea(), {1, 1}, {0, 0}};
+}
+
 Frame Compute(const RectTransform& rt) {
-  if (rt.GetComponent<Canvas>()) return {ScreenArea(), {1, 1}, {0, 0}};
-  Frame parent{ScreenArea(), {1, 1}, {0, 0}};
-  if (const RectTransform* p = rt.ParentRect()) parent = Compute(*p);
+  if (const Canvas* c = rt.GetComponent<Canvas>()) return CanvasFrame(*c);
+  const Frame parent = ParentFrame(rt);
   const Rect& pr = parent.rect;
   const Vec2 origin{pr.x, pr.y}, span{pr.width, pr.height};
   const Vec2 amin = origin + rt.anchorMin * span, amax = origin + rt.anchorMax * span;
@@ -59,9 +78,8 @@ Vec2 RectTransform::Size() const {
 }
 
 Vec2 RectTransform::ParentScreenScale() const {
-  if (GetComponent<Canvas>()) return {1, 1};
-  const RectTransform* p = ParentRect();
-  return p ? Compute(*p).scale : Vec2{1, 1};
+  if (GetComponent<Canvas>()) return {1, 1};  // a canvas's parent is the screen itself
+  return ParentFrame(*this).scale;
 }
 
 void RectTransform::SetSize(Vec2 size) { sizeDelta += size - Size(); }

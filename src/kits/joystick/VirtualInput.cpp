@@ -86,9 +86,10 @@ bool VirtualInput::FingerClaimed(int fingerId) { return Input::IsPointerClaimed(
 // ---- TouchControl ------------------------------------------------------------------------
 
 Rect TouchControl::ScreenRect() const {
-  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
-  Vec2 c{anchor.x * w + offset.x, anchor.y * h + offset.y};
-  return {c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+  // Laid out for 1280 x 720: offsets and sizes grow with the screen, the anchor stays put.
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height()), k = Screen::UiScale();
+  Vec2 c{anchor.x * w + offset.x * k, anchor.y * h + offset.y * k};
+  return {c.x - size.x * k / 2, c.y - size.y * k / 2, size.x * k, size.y * k};
 }
 
 void TouchControl::OnDisable() {
@@ -139,19 +140,40 @@ const Pointer* TouchControl::Track() {
 void TouchControl::OnGui() {
   if (Time::Scale() <= 0 && !drawWhilePaused) return;
   Rect r = ScreenRect();
+  const float k = Screen::UiScale();
   Color previous = Gui::Tint();
-  Gui::SetTint(finger >= 0 ? pressedTint : tint);
+  const Color body = finger >= 0 ? pressedTint : tint;
+  if (body.a > 0) {
+    // A dark rim inside a light one, so the control reads on snow as well as on a night street.
+    const float line = std::max(1.0f, 2 * k);
+    Ref<Texture> white = AssetLibrary::Find<Texture>("white");
+    Gui::SetTint({1, 1, 1, std::min(1.0f, body.a + 0.25f)});
+    Frame(r, line, white);
+    Gui::SetTint({0, 0, 0, std::min(1.0f, body.a + 0.25f)});
+    Frame({r.x + line, r.y + line, r.width - 2 * line, r.height - 2 * line}, line, white);
+  }
+  Gui::SetTint(body);
   Gui::DrawTexture(r, background ? background : AssetLibrary::Find<Texture>("#1c2018"));
   DrawKnob(r);
   Gui::SetTint(previous);
   if (!label.empty()) {
     GuiStyle style = Gui::Skin().label;
     style.alignment = TextAnchor::MiddleCenter;
-    style.fontSize = 18;
+    style.fontSize = std::max(8, static_cast<int>(std::lround(18 * k)));
     style.fontStyle = FontStyle::Bold;
-    style.normal.textColor = {0.95f, 0.95f, 0.9f, 0.9f};
+    style.normal.textColor = {0, 0, 0, 0.8f};
+    const float drop = std::max(1.0f, 2 * k);
+    Gui::Label({r.x + drop, r.y + drop, r.width, r.height}, label, style);
+    style.normal.textColor = {0.95f, 0.95f, 0.9f, 0.95f};
     Gui::Label(r, label, style);
   }
+}
+
+void TouchControl::Frame(Rect r, float line, const Ref<Texture>& texture) {
+  Gui::DrawTexture({r.x, r.y, r.width, line}, texture);
+  Gui::DrawTexture({r.x, r.y + r.height - line, r.width, line}, texture);
+  Gui::DrawTexture({r.x, r.y + line, line, r.height - 2 * line}, texture);
+  Gui::DrawTexture({r.x + r.width - line, r.y + line, line, r.height - 2 * line}, texture);
 }
 
 // ---- TouchStick --------------------------------------------------------------------------
@@ -175,14 +197,16 @@ void TouchStick::OnFrame() {
   if (landedThisFrame_) origin = p;
   Vec2 d = p - origin;
   float len = glm::length(d);
-  if (len > radius && len > 0) d *= radius / len;
+  const float reach = radius * Screen::UiScale();
+  if (len > reach && len > 0) d *= reach / len;
   // GUI space grows downwards; up on the stick is forward.
-  value = radius > 0 ? Vec2{d.x / radius, -d.y / radius} : Vec2{0, 0};
+  value = reach > 0 ? Vec2{d.x / reach, -d.y / reach} : Vec2{0, 0};
 }
 
 void TouchStick::DrawKnob(Rect r) {
-  Vec2 c = finger >= 0 ? origin + Vec2{value.x, -value.y} * radius : Vec2{r.x + r.width / 2, r.y + r.height / 2};
-  float s = size.x * 0.38f;
+  Vec2 c = finger >= 0 ? origin + Vec2{value.x, -value.y} * (radius * Screen::UiScale())
+                       : Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  float s = r.width * 0.38f;
   Gui::DrawTexture({c.x - s / 2, c.y - s / 2, s, s}, knob ? knob : AssetLibrary::Find<Texture>("#c8cbbf"));
 }
 

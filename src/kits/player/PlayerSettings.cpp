@@ -55,8 +55,10 @@ void PlayerSettings::OnGui() {
   auto* player = GetComponent<PlayerCharacter>();
   if (!player || !player->menuShown) return;
   const float W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
-  const float h = std::max(36.0f, H * 0.06f), gap = 8, small = h * 1.1f, label = std::min(W * 0.16f, 220.0f);
-  const float rowWidth = 3 * (2 * small + label) + 2 * 24 + 4 * gap;
+  // Sized for 1280 x 720 and scaled, so the row fits any screen, portrait included.
+  const float k = Screen::UiScale();
+  const float h = 44 * k, gap = 8 * k, small = 48 * k, label = 200 * k, apart = 24 * k;
+  const float rowWidth = 3 * (2 * small + label) + 2 * apart + 4 * gap;
   float x = (W - rowWidth) / 2;
   const float y = H * rowTop;
   GuiStyle text = Gui::Skin().box;
@@ -70,11 +72,11 @@ void PlayerSettings::OnGui() {
     Gui::Box({x, y, label, h}, caption, text);
     x += label + gap;
     if (Gui::Button({x, y, small, h}, "+", button)) (this->*up)();
-    x += small + 24;
+    x += small + apart;
   };
   stepper("Look speed " + Format::Int(sensitivity) + "%", &PlayerSettings::SensitivityDown, &PlayerSettings::SensitivityUp);
   if (Gui::Button({x, y, 2 * small + label, h}, invertY ? "Invert look: On" : "Invert look: Off", button)) ToggleInvertY();
-  x += 2 * small + label + 24;
+  x += 2 * small + label + apart;
   stepper("Volume " + Format::Int(volume) + "%", &PlayerSettings::VolumeDown, &PlayerSettings::VolumeUp);
 }
 

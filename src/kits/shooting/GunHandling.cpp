@@ -124,12 +124,13 @@ void GunHandling::OnGui() {
     Gui::SetTint(previous);
     return;
   }
-  float len = crosshairSize;
-  float th = crosshairThickness;
+  const float k = Screen::UiScale();
+  float len = crosshairSize * k;
+  float th = std::max(1.0f, crosshairThickness * k);
   Gui::SetTint(crosshairColor);
   if (Gun* g = gun.Get(); g && crosshairGapPerSpread > 0) {
     // Four ticks that part as the spread grows.
-    float gap = 4 + g->CurrentSpread() * crosshairGapPerSpread * (zoomed ? 0.5f : 1.0f);
+    float gap = (4 + g->CurrentSpread() * crosshairGapPerSpread * (zoomed ? 0.5f : 1.0f)) * k;
     float arm = len / 2;
     Gui::DrawTexture({w / 2 - gap - arm, h / 2 - th / 2, arm, th}, white);
     Gui::DrawTexture({w / 2 + gap, h / 2 - th / 2, arm, th}, white);
