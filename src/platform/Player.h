@@ -139,6 +139,8 @@ class PlayerSettings : public Behaviour {
 
   void OnStart() override;
   void OnGui() override;
+  // Reads the stored values (held in their ranges) and applies them.
+  void Load();
   void Apply();
   void Save();
   void SensitivityUp();

@@ -9,6 +9,7 @@
 #include "screens/MissionSelection.h"
 #include "screens/MissionThreeSelection.h"
 #include "screens/MissionTwoSelection.h"
+#include "screens/SettingsScreen.h"
 #include "screens/SliderMenu.h"
 #include "screens/StoreNotice.h"
 #include "screens/WeaponSlection.h"
@@ -65,6 +66,20 @@ void AddIconCycler(Registry& r, const char* name) {
 }  // namespace
 
 void RegisterScreenTypes(Registry& r) {
+  r.Add<SettingsScreen>("SettingsScreen")
+      .Field("settingsPanel", &SettingsScreen::settingsPanel)
+      .Field("settings", &SettingsScreen::settings)
+      .Field("sensitivityText", &SettingsScreen::sensitivityText)
+      .Field("invertText", &SettingsScreen::invertText)
+      .Field("volumeText", &SettingsScreen::volumeText)
+      .Field("buttonSound", &SettingsScreen::buttonSound)
+      .Op("Open", &SettingsScreen::Open)
+      .Op("Close", &SettingsScreen::Close)
+      .Op("SensitivityUp", &SettingsScreen::SensitivityUp)
+      .Op("SensitivityDown", &SettingsScreen::SensitivityDown)
+      .Op("ToggleInvertY", &SettingsScreen::ToggleInvertY)
+      .Op("VolumeUp", &SettingsScreen::VolumeUp)
+      .Op("VolumeDown", &SettingsScreen::VolumeDown);
   r.Add<MainMenu>("MainMenu")
       .Field("mainMenu", &MainMenu::mainMenu)
       .Field("dialogexit", &MainMenu::dialogexit)

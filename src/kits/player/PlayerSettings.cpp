@@ -10,7 +10,9 @@
 
 namespace rw {
 
-void PlayerSettings::OnStart() {
+void PlayerSettings::OnStart() { Load(); }
+
+void PlayerSettings::Load() {
   sensitivity = std::clamp(Store::GetInt(kSensitivityKey, 100), 10, 400);
   invertY = Store::GetInt(kInvertKey, 0) == 1;
   volume = std::clamp(Store::GetInt(kVolumeKey, 100), 0, 100);
