@@ -61,6 +61,12 @@ class NpcBrain : public Behaviour {
   Ref<NpcSpawnPoint> spawnPoint;
   Ref<GameObject> player;   // found by the tag "Player" when unset
   NpcState state = NpcState::Idle;
+  // NPCs of different factions fight each other as well as the player.
+  int faction = 0;
+  Ref<GameObject> target;   // the foe being chased or attacked: the player or a rival NPC
+  float rivalRange = 16;    // rival NPCs nearer than this (and in sight) are taken on
+  bool killedByNpc = false; // the lethal blow came from another NPC, not from the player
+  int npcKills = 0;         // rival NPCs this one killed
 
   float walkSpeed = 1.2f;
   float runSpeed = 3.2f;
@@ -102,6 +108,10 @@ class NpcBrain : public Behaviour {
   // The damage component says it died: stop moving and thinking.
   void Die();
   bool IsDead() const { return state == NpcState::Dead; }
+  bool IsRival(const NpcBrain& other) const { return other.faction != faction; }
+  // The NPC whose blow is landing right now (nullptr for every other kind of hit): a hit or a
+  // death it causes is not the player's.
+  static NpcBrain* Striker() { return striker_; }
 
   // A gunshot (or any loud noise) at a position heard within radius: every live NPC within
   // radius of it and within its own hearing range starts to chase.
@@ -109,22 +119,29 @@ class NpcBrain : public Behaviour {
 
   void OnStart() override;
   void OnFrame() override;
+  void OnDestroy() override;
 
  private:
   NavMeshAgent* Agent() const;
   Animation* Anim() const;
   GameObject* FindPlayer();
   bool CanSee(GameObject& target) const;
+  GameObject* PickTarget(GameObject* player, bool playerLive, float dt);
+  NpcBrain* NearestRival();
   void Enter(NpcState s);
   void Play(const std::string& clip, float fade = 0.25f);
   void MoveTo(Vec3 target, float speed);
   void Halt();
   void Patrol();
-  void Chase(GameObject& target, float dt);
+  void Chase(GameObject& target, bool rival, float dt);
   void Strike(GameObject& target);
   void Groan(float dt);
+  static inline NpcBrain* striker_ = nullptr;
+  static inline int rivalsLive_ = 0;  // started NPCs of a faction other than 0
+  bool countedRival_ = false;
   bool started_ = false;
   bool alerted_ = false;
+  float pickTimer_ = 0;
   Vec3 lastKnown_{0, 0, 0};
   Vec3 lastDestination_{1e9f, 0, 0};
 };
@@ -187,6 +204,45 @@ class WaveManager : public Behaviour {
 
   Routine StartNextWave();
   void OnStart() override;
+};
+
+// A group of NPCs placed once in a scene that serves every level's start: before the first
+// frame it moves to where the player stands and turns to the player's facing, so everything
+// under it (spawn points, squads) is laid out around the player.
+class NpcGroup : public Behaviour {
+ public:
+  bool followPlayer = true;
+  void OnStart() override;
+};
+
+// One faction's NPCs in a fight: it keeps up to keepAlive of them alive, each made at one of its
+// spawn points (on the navigation mesh, with a path to the player), replacing the fallen after
+// spawnDelay until total have come (-1: no end). Its NPCs take its faction, and every renderer
+// of theirs is blended toward its tint by the tint's alpha, so the factions look apart.
+class NpcSquad : public Behaviour {
+ public:
+  int faction = 1;
+  List<Ref<Template>> npcs;
+  List<Ref<Transform>> spawnPoints;  // empty: its own position
+  int keepAlive = 4;
+  int total = -1;
+  float spawnDelay = 2;
+  float firstDelay = 0.5f;           // seconds after the start before the first comes
+  bool huntPlayer = true;
+  Color tint{1, 1, 1, 0};
+  Color markerColor{0, 0, 0, 0};     // minimap marker colour (alpha 0 keeps the template's)
+  float searchRadius = 10;           // how far from a point the mesh may lie
+  int spawned = 0;
+  List<Ref<NpcBrain>> alive;
+  float nextSpawn = 0;
+
+  // Makes one NPC now at the next usable point; null when no point is usable or no template set.
+  NpcBrain* SpawnOne();
+  void OnStart() override;
+  void OnFrame() override;
+
+ private:
+  int nextPoint_ = 0;
 };
 
 }  // namespace rw

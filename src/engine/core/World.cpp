@@ -710,6 +710,7 @@ void World::ApplyPendingLoad() {
   std::unique_ptr<ParsedScene> doc;
   std::vector<std::string> errors;
   std::string target = pending_->target;
+  std::string loadedFile;
   if (pending_->kind == PendingLoad::Kind::Background) {
     // The old scene runs at least one whole frame after the request; headless runs then wait
     // for the parse so that every run switches on the same frame.
@@ -727,29 +728,37 @@ void World::ApplyPendingLoad() {
     pending_.reset();
     if (isFile) {
       doc = SceneReader::Installed().Parse(target, errors);
+      if (doc) loadedFile = target;
     } else {
       const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
-      if (!e) {
+      if (!e && target == activeName_ && !activeFile_.empty()) {
+        // A scene loaded by path (a fixture) loads again by its own name, as a restart does.
+        doc = SceneReader::Installed().Parse(activeFile_, errors);
+        if (doc) loadedFile = activeFile_;
+      } else if (!e) {
         Log::Diagnostic("no scene named '" + target + "' in the build order");
         return;
+      } else {
+        doc = SceneReader::Installed().Parse(e->file, errors);
+        if (doc) doc->name = target;
       }
-      doc = SceneReader::Installed().Parse(e->file, errors);
-      if (doc) doc->name = target;
     }
   }
   if (!doc) {
     ReportErrors(target, errors);
     return;
   }
-  SwitchTo(std::move(doc));
+  if (SwitchTo(std::move(doc))) activeFile_ = loadedFile;
 }
 
 bool World::LoadNow(std::string_view nameOrFile) {
   std::vector<std::string> errors;
   std::unique_ptr<ParsedScene> doc;
   std::string target(nameOrFile);
+  std::string loadedFile;
   if (EndsWith(target, ".json")) {
     doc = SceneReader::Installed().Parse(target, errors);
+    loadedFile = target;
   } else {
     const SceneCatalog::Entry* e = catalog_.At(catalog_.IndexOf(target));
     if (!e) {
@@ -764,7 +773,9 @@ bool World::LoadNow(std::string_view nameOrFile) {
     return false;
   }
   pending_.reset();
-  return SwitchTo(std::move(doc));
+  if (!SwitchTo(std::move(doc))) return false;
+  activeFile_ = loadedFile;
+  return true;
 }
 
 void World::TearDownScene() {

@@ -270,6 +270,7 @@ class World {
   bool quitDone_ = false;
 
   std::string activeName_;
+  std::string activeFile_;  // the file the active scene came from when it was loaded by path
   int activeIndex_ = -1;
   int activeSceneId_ = 0;
   static inline int nextSceneId_ = 1;  // shared by every world, so that a scene id is never reused

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr float kReplanDistance = 0.75f;  // the player moved this far: ask for a new path
 constexpr float kSightPeriod = 0.2f;      // seconds between sight rays of one NPC
 constexpr float kArrive = 0.6f;
+constexpr float kPickPeriod = 0.5f;       // seconds between looks around for a nearer rival
 
 float Flat(Vec3 a, Vec3 b) {
   Vec3 d = b - a;
@@ -69,6 +71,11 @@ void NpcBrain::OnStart() {
   // Groans spread out so that a crowd does not moan in chorus.
   groanTimer = Random::Range(0.5f, std::max(0.5f, groanInterval));
   attackTimer = attackDelay;
+  pickTimer_ = kPickPeriod * static_cast<float>(Owner().GetHandle().index % 16) / 16.0f;
+  if (faction != 0 && !countedRival_) {
+    countedRival_ = true;
+    ++rivalsLive_;
+  }
   if (huntPlayer) {
     alerted_ = true;
     Enter(NpcState::Chase);
@@ -97,12 +104,28 @@ void NpcBrain::GoTo(Vec3 position, bool run) {
 void NpcBrain::OnHit(Vec3 from) {
   if (IsDead()) return;
   if (Animation* a = Anim(); a && a->State(hitClip)) a->CrossFade(hitClip, 0.05f);
+  if (striker_ && striker_ != this) {
+    // Struck by a rival: fight back.
+    target = &striker_->Owner();
+    pickTimer_ = kPickPeriod;
+    GoTo(striker_->GetTransform().Position(), true);
+    return;
+  }
   if (GameObject* p = FindPlayer()) GoTo(p->GetTransform().Position(), true);
   else GoTo(from, true);
 }
 
+void NpcBrain::OnDestroy() {
+  if (countedRival_) --rivalsLive_;
+  countedRival_ = false;
+}
+
 void NpcBrain::Die() {
   if (IsDead()) return;
+  if (striker_ && striker_ != this) {
+    killedByNpc = true;
+    ++striker_->npcKills;
+  }
   Enter(NpcState::Dead);
   if (NavMeshAgent* a = Agent()) a->SetEnabled(false);
 }
@@ -180,18 +203,72 @@ void NpcBrain::Patrol() {
   MoveTo(route->Point(waypoint), patrol ? walkSpeed : runSpeed);
 }
 
-void NpcBrain::Strike(GameObject& target) {
+void NpcBrain::Strike(GameObject& foe) {
   ++blows;
   Play(attackClip, 0.1f);
   if (attackSound) AudioSource::PlayClipAtPoint(attackSound, GetTransform().Position(), 0.8f);
-  if (Component* pc = target.GetComponentByName("PlayerCharacter"))
+  if (Component* pc = foe.GetComponentByName("PlayerCharacter")) {
     CallOperation(*pc, "ApplyDamage", {Value(static_cast<double>(attackDamage))});
+    return;
+  }
+  // A rival takes the blow through its damage component, as a shot would reach it.
+  NpcHealth* health = foe.GetComponent<NpcHealth>();
+  if (!health) return;
+  Vec3 at = foe.GetTransform().Position() + Vec3(0, 1.2f, 0);
+  Vec3 push = at - GetTransform().Position();
+  push.y = 0;
+  if (glm::length(push) > 1e-3f) push = glm::normalize(push) * 2.0f;
+  NpcBrain* outer = std::exchange(striker_, this);
+  health->ApplyDamage(attackDamage, at, push, false);
+  striker_ = outer;
 }
 
-void NpcBrain::Chase(GameObject& target, float dt) {
+NpcBrain* NpcBrain::NearestRival() {
+  // A plain horde of one faction never looks.
+  if (rivalsLive_ == 0 && faction == 0) return nullptr;
+  Vec3 self = GetTransform().Position();
+  std::vector<std::pair<float, NpcBrain*>> near;
+  for (NpcBrain* b : FindLiveObjectsOfType<NpcBrain>()) {
+    if (b == this || !IsRival(*b) || b->IsDead()) continue;
+    float d = glm::length(b->GetTransform().Position() - self);
+    if (d <= rivalRange) near.emplace_back(d, b);
+  }
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Sight rays for the nearest few only.
+  int rays = 0;
+  for (auto& [d, b] : near) {
+    if (d < attackRange * 2 || CanSee(b->Owner())) return b;
+    if (++rays == 3) break;
+  }
+  return nullptr;
+}
+
+GameObject* NpcBrain::PickTarget(GameObject* p, bool playerLive, float dt) {
+  GameObject* cur = target.Get();
+  if (cur && cur != p) {
+    NpcBrain* b = cur->GetComponent<NpcBrain>();
+    if (!b || b->IsDead() || !cur->ActiveInHierarchy()) {
+      cur = nullptr;
+      pickTimer_ = 0;  // the rival fell: look again now
+    }
+  }
+  pickTimer_ -= dt;
+  if (pickTimer_ <= 0) {
+    pickTimer_ += kPickPeriod;
+    if (pickTimer_ <= 0) pickTimer_ = kPickPeriod;
+    if (NpcBrain* r = NearestRival()) cur = &r->Owner();
+    else if (cur != p) cur = nullptr;
+  }
+  if (!cur && playerLive) cur = p;
+  target = cur;
+  return cur;
+}
+
+void NpcBrain::Chase(GameObject& target, bool rival, float dt) {
   Transform& self = GetTransform();
   Vec3 at = target.GetTransform().Position();
-  bool sees = huntPlayer;
+  // A rival is only taken on while it is near and in sight, so it counts as seen.
+  bool sees = huntPlayer || rival;
   // Sight is sampled a few times a second, each NPC on its own phase.
   float phase = std::fmod(static_cast<float>(Time::Now()) + static_cast<float>(Owner().GetHandle().index) * 0.037f,
                           kSightPeriod);
@@ -234,14 +311,15 @@ void NpcBrain::OnFrame() {
   float dt = Time::Delta();
   if (dt <= 0) return;
   Groan(dt);
-  GameObject* target = FindPlayer();
-  bool targetLive = target && target->ActiveInHierarchy();
+  GameObject* p = FindPlayer();
+  GameObject* foe = PickTarget(p, p && p->ActiveInHierarchy(), dt);
+  const bool rival = foe && foe != p;
   Transform& self = GetTransform();
 
   switch (state) {
     case NpcState::Idle:
     case NpcState::Patrol: {
-      if (targetLive && (huntPlayer || CanSee(*target))) {
+      if (foe && (rival || huntPlayer || CanSee(*foe))) {
         alerted_ = true;
         lostTime = 0;
         Enter(NpcState::Chase);
@@ -278,30 +356,30 @@ void NpcBrain::OnFrame() {
       break;
     }
     case NpcState::Chase:
-      if (!targetLive) {
+      if (!foe) {
         Enter(NpcState::Idle);
         break;
       }
-      Chase(*target, dt);
+      Chase(*foe, rival, dt);
       break;
     case NpcState::Attack: {
-      if (!targetLive) {
+      if (!foe) {
         Enter(NpcState::Idle);
         break;
       }
-      Vec3 at = target->GetTransform().Position();
+      Vec3 at = foe->GetTransform().Position();
       Vec3 to = at - self.Position();
       to.y = 0;
       if (glm::length(to) > 1e-3f) self.SetRotation(math::Slerp(self.Rotation(), math::LookRotation(to), std::min(1.0f, 8 * dt)));
       if (Flat(self.Position(), at) > attackRange * 1.25f) {
         Enter(NpcState::Chase);
-        Chase(*target, dt);
+        Chase(*foe, rival, dt);
         break;
       }
       attackTimer -= dt;
       if (attackTimer <= 0) {
         attackTimer += attackInterval;
-        Strike(*target);
+        Strike(*foe);
       } else if (Animation* a = Anim(); a && !a->IsPlaying(attackClip)) {
         Play(idleClip);
       }

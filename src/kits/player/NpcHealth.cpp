@@ -72,7 +72,8 @@ void NpcHealth::Death(Vec3 point, Vec3 force) {
     RagdollDeath(point, force);
     if (auto* marker = GetComponent<MinimapMarker>()) marker->SetEnabled(false);
   }
-  if (reportKill) reportKill();
+  // Only the player's kills are reported; rivals killing each other pay nobody.
+  if (reportKill && !(brain && brain->killedByNpc)) reportKill();
 }
 
 void NpcHealth::PlainDeath() {

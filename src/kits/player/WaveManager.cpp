@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/Navigation.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
 #include "platform/Random.h"
@@ -18,6 +19,7 @@ void WaveManager::OnStart() {
       if (++w->killedCount >= w->numberToSpawn) w->StartRoutine(w->StartNextWave());
     };
   }
+  if (!Navigation::HasMesh()) Navigation::Rebake();  // its NPCs are placed on the mesh
   if (autoStart) StartRoutine(StartNextWave());
 }
 
@@ -41,7 +43,10 @@ Routine WaveManager::StartNextWave() {
     const Ref<Template>& t = npcs[Random::Range(0, npcs.Count())];
     if (sp && t) {
       Transform& at = sp->GetTransform();
-      GameObject& npc = Instantiate(t, at.Position(), at.Rotation());
+      // A group placed around the player may put a point inside a wall or off the ground.
+      Vec3 place = at.Position();
+      Navigation::SamplePosition(at.Position(), 10, place);
+      GameObject& npc = Instantiate(t, place, at.Rotation());
       if (NpcBrain* b = npc.GetComponent<NpcBrain>()) {
         sp->Link(*b);
         b->huntPlayer = true;
