@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/Physics.h"
+#include "platform/Shooting.h"
 
 namespace rw {
 
@@ -37,6 +38,9 @@ void storyend::skipall() {
   Show(story, false);
   Show(d.RccCanvas, true);
   Show(d.PauseBtn, true);
+  // The player's own HUD and controls come on with the hand-over: the story has no briefing
+  // whose play button would switch them on.
+  GunHandling::drawGui = true;
   Show(controls, true);
   Show(gameplay, true);
   Show(d.skipbtn, false);
