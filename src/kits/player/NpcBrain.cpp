@@ -218,9 +218,12 @@ void NpcBrain::Strike(GameObject& foe) {
   Vec3 push = at - GetTransform().Position();
   push.y = 0;
   if (glm::length(push) > 1e-3f) push = glm::normalize(push) * 2.0f;
-  NpcBrain* outer = std::exchange(striker_, this);
+  // Put back even when the damage throws, or every later hit would pass for a rival's.
+  struct Landing {
+    NpcBrain* outer;
+    ~Landing() { striker_ = outer; }
+  } landing{std::exchange(striker_, this)};
   health->ApplyDamage(attackDamage, at, push, false);
-  striker_ = outer;
 }
 
 NpcBrain* NpcBrain::NearestRival() {
