@@ -43,10 +43,13 @@ void LevelManger::OnStart() {
 
 void LevelManger::OnFrame() {
   ObjectiveHandler& objectives = *ObjectiveHandler::instance;
-  if (totalcheck) {
+  // Each kill objective sets its count when it begins, so a count that rises is a new total; taken
+  // only once, the total stays the scene's first value whatever a level's waves hold ("4 / 3").
+  if (totalcheck || objectives.Enemies > lastEnemies) {
     totalenemies = objectives.Enemies;
     totalcheck = false;
   }
+  lastEnemies = objectives.Enemies;
   texttarget->text = Format::Int(objectives.Enemies) + " / " + Format::Int(totalenemies);
 }
 

@@ -43,6 +43,7 @@ class LevelManger : public Behaviour {
   Ref<Behaviour> game;
   int remainder = 0;
   int totalenemies = 0;
+  int lastEnemies = 0;  // the handler's count on the previous frame
   bool change = false;
   bool totalcheck = false;
 };

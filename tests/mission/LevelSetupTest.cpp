@@ -1,4 +1,6 @@
 // The level build for the stored modes, the kill counter and the level intro.
+#include <utility>
+
 #include "mission/LevelIntro.h"
 #include "mission/LevelManger.h"
 #include "mission/MissionFixture.h"
@@ -65,13 +67,19 @@ TEST_F(LevelSetupTest, ANegativeLevelKeepsTheEnvironmentButNotTheRest) {
   EXPECT_EQ(Named("Statement").GetComponent<Text>()->text, "");
 }
 
-TEST_F(LevelSetupTest, KillCounterTakesItsTotalOnTheFirstFrame) {
+TEST_F(LevelSetupTest, KillCounterTakesItsTotalOnTheFirstFrameAndFromEachNewCount) {
   Load("Levels.json");
   Frames(1);
   EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, "4 / 4");
   ObjectiveHandler::instance->Enemies = 2;
   Frames(1);
   EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, "2 / 4");
+  // The next wave's count is a new total, larger or smaller than the first.
+  for (auto [left, shown] : {std::pair{0, "0 / 4"}, {6, "6 / 6"}, {5, "5 / 6"}, {0, "0 / 6"}, {3, "3 / 3"}}) {
+    ObjectiveHandler::instance->Enemies = left;
+    Frames(1);
+    EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, shown);
+  }
 }
 
 TEST_F(LevelSetupTest, IntroShowsItsObjectsThenBeginsTheListAndGoes) {
