@@ -1,0 +1,108 @@
+// The gameplay scenes' levels as shipped: in every scene, mode and level, the player's start, each
+// zombie and grave of the level's squad and its exit lie on one walkable mesh, so zombies can come
+// round the cover and a player (or the bot) can walk to the danger zone and back; and each kill
+// objective counts what it brings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "combat/NPCSpawner1.h"
+#include "engine/physics/PhysicsRuntime.h"
+#include "engine/scene/SceneLoader.h"
+#include "mission/ObjectiveHandler.h"
+#include "platform/Navigation.h"
+#include "platform/Npc.h"
+#include "platform/Objects.h"
+#include "progress/GlobalScripts.h"
+#include "progress/SettingsStore.h"
+#include "support/MemoryStore.h"
+#include "support/TestSupport.h"
+
+namespace rw {
+namespace {
+
+struct LevelWorld {
+  test::MemoryStore store;
+  test::TestWorld tw{WorldOptions{.assetsDir = ROTWATCH_ASSETS_DIR}};
+  PhysicsRuntime runtime{tw.world};
+  LevelWorld(const std::string& scene, int mode, int level) {
+    SettingsStore::WriteInt("Mode" + std::to_string(mode), 1);
+    GlobalScripts::CurrLevelIndex = level;
+    tw.world.Catalog().Load(ROTWATCH_ASSETS_DIR);
+    std::vector<LoadError> errors;
+    SceneLoader::LoadSharedTemplates(std::string(ROTWATCH_ASSETS_DIR) + "/templates", errors);
+    EXPECT_TRUE(tw.world.LoadNow(scene)) << scene;
+    // The squads are hidden until their objective, so nothing has asked for the mesh yet.
+    Navigation::Rebake();
+    tw.Frames(2);
+  }
+  GameObject* Named(std::string_view name) {
+    for (auto& go : tw.world.Objects())
+      if (go->Name() == name) return go.get();
+    return nullptr;
+  }
+};
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(LevelsTest, EverySquadAndExitIsReachableFromTheStart) {
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay"}) {
+    for (int mode = 1; mode <= 4; ++mode) {
+      for (int level = 0; level < 10; ++level) {
+        LevelWorld w(scene, mode, level);
+        const std::string where = std::string(scene) + " mode " + std::to_string(mode) + " level " +
+                                  std::to_string(level + 1);
+        ASSERT_TRUE(Navigation::HasMesh()) << where;
+        GameObject* squad = w.Named("Squad L" + std::to_string(level + 1));
+        ASSERT_NE(squad, nullptr) << where;
+        const Vec3 start = w.Named("PlayerRig")->GetTransform().Position();
+        int checked = 0;
+        for (Transform* child : squad->GetTransform().Children()) {
+          const Vec3 at = child->Position();
+          Vec3 onMesh;
+          ASSERT_TRUE(Navigation::SamplePosition(at, 1.5f, onMesh)) << where << ": " << child->Owner().Name();
+          std::vector<Vec3> corners;
+          ASSERT_TRUE(Navigation::CalculatePath(start, onMesh, corners)) << where << ": " << child->Owner().Name();
+          ASSERT_FALSE(corners.empty()) << where;
+          EXPECT_LT(Flat(corners.back(), onMesh), 1.0f) << where << ": no way to " << child->Owner().Name();
+          ++checked;
+        }
+        EXPECT_GE(checked, 3) << where;
+        EXPECT_TRUE(w.tw.Diagnostics().empty()) << where << ": " << w.tw.Diagnostics().front();
+      }
+    }
+  }
+}
+
+TEST(LevelsTest, EachKillObjectiveCountsItsZombiesSpawnedOnesIncluded) {
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay"}) {
+    LevelWorld w(scene, 1, 0);
+    ObjectiveHandler& handler = *ObjectiveHandler::instance;
+    ASSERT_EQ(handler.AllObjectives.Count(), 10) << scene;
+    for (int level = 0; level < 10; ++level) {
+      for (auto& objective : handler.AllObjectives[level].All) {
+        ASSERT_EQ(objective.type, ObjectiveTypes::Kill) << scene;
+        // Each entry is a zombie, a grave once per zombie it sends, or the exit's one report.
+        int zombies = 0, graves = 0, exits = 0;
+        std::vector<GameObject*> seen;
+        for (auto& a : objective.AsociatedObjects) {
+          GameObject& go = *a.AObject;
+          if (go.GetComponent<NpcBrain>()) ++zombies;
+          if (go.Name().rfind("Exit", 0) == 0) ++exits;
+          if (NPCSpawner1* s = go.GetComponent<NPCSpawner1>()) {
+            if (std::find(seen.begin(), seen.end(), &go) == seen.end()) graves += s->NpcsToSpawn;
+            seen.push_back(&go);
+          }
+        }
+        EXPECT_EQ(zombies + graves + exits, objective.AsociatedObjects.Count()) << scene << " level " << level + 1;
+        EXPECT_TRUE(exits == 0 || objective.AsociatedObjects.Count() == 1) << scene;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rw
