@@ -43,13 +43,18 @@ void LevelManger::OnStart() {
 
 void LevelManger::OnFrame() {
   ObjectiveHandler& objectives = *ObjectiveHandler::instance;
-  // Each kill objective sets its count when it begins, so a count that rises is a new total; taken
-  // only once, the total stays the scene's first value whatever a level's waves hold ("4 / 3").
-  if (totalcheck || objectives.Enemies > lastEnemies) {
+  // Each kill objective sets its count when it begins, so a count that rises, or a count set after
+  // the objective moved on (not the kill that moved it), is a new total; taken only once, the total
+  // stays the scene's first value whatever a level's waves hold ("4 / 3").
+  const bool moved = objectives.Progress == lastProgress && objectives.Progress != totalProgress &&
+                     objectives.Enemies != lastEnemies;
+  if (totalcheck || objectives.Enemies > lastEnemies || moved) {
     totalenemies = objectives.Enemies;
+    totalProgress = objectives.Progress;
     totalcheck = false;
   }
   lastEnemies = objectives.Enemies;
+  lastProgress = objectives.Progress;
   texttarget->text = Format::Int(objectives.Enemies) + " / " + Format::Int(totalenemies);
 }
 

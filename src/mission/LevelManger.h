@@ -43,7 +43,9 @@ class LevelManger : public Behaviour {
   Ref<Behaviour> game;
   int remainder = 0;
   int totalenemies = 0;
-  int lastEnemies = 0;  // the handler's count on the previous frame
+  int lastEnemies = 0;    // the handler's count on the previous frame
+  int lastProgress = 0;   // and its objective
+  int totalProgress = 0;  // the handler's objective when the total was taken
   bool change = false;
   bool totalcheck = false;
 };

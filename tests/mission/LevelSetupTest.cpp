@@ -1,6 +1,4 @@
 // The level build for the stored modes, the kill counter and the level intro.
-#include <utility>
-
 #include "mission/LevelIntro.h"
 #include "mission/LevelManger.h"
 #include "mission/MissionFixture.h"
@@ -74,11 +72,18 @@ TEST_F(LevelSetupTest, KillCounterTakesItsTotalOnTheFirstFrameAndFromEachNewCoun
   ObjectiveHandler::instance->Enemies = 2;
   Frames(1);
   EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, "2 / 4");
-  // The next wave's count is a new total, larger or smaller than the first.
-  for (auto [left, shown] : {std::pair{0, "0 / 4"}, {6, "6 / 6"}, {5, "5 / 6"}, {0, "0 / 6"}, {3, "3 / 3"}}) {
+  // The next wave's count is a new total, larger or smaller than the first, also when the scene
+  // completed an objective before its count ran out; the kill that completes one is not.
+  struct Step {
+    int progress, left;
+    const char* shown;
+  };
+  for (auto [progress, left, shown] : {Step{0, 0, "0 / 4"}, {1, 6, "6 / 6"}, {1, 5, "5 / 6"}, {2, 5, "5 / 6"},
+                                       {2, 1, "1 / 1"}, {3, 0, "0 / 1"}, {3, 3, "3 / 3"}}) {
+    ObjectiveHandler::instance->Progress = progress;
     ObjectiveHandler::instance->Enemies = left;
     Frames(1);
-    EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, shown);
+    EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, shown) << "objective " << progress << ", " << left << " left";
   }
 }
 
