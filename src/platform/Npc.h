@@ -146,6 +146,35 @@ class NpcBrain : public Behaviour {
   Vec3 lastDestination_{1e9f, 0, 0};
 };
 
+// One limb of an NPC's ragdoll, on a bone of its model. A living NPC carries no bodies: at a
+// ragdoll death Build gives the bone its rigid body, a box collider when size is not zero (else
+// the bone's own collider serves), and a joint to the nearest limb above it.
+class RagdollLimb : public Behaviour {
+ public:
+  float mass = 5;
+  Vec3 center{0, 0, 0};  // of the box, in the bone's space
+  Vec3 size{0, 0, 0};
+  Joint::Kind joint = Joint::Kind::ConeTwist;
+  Vec3 axis{0, -1, 0};  // twist axis (hinge: the axis it turns about), in the bone's space
+  float swingLimit = 40;
+  float twistLimit = 20;
+  float lowLimit = -90, highLimit = 0;  // hinge
+  Ref<Rigidbody> body;                  // once built
+
+  // Makes the bone a body moving at velocity (again: the body it has).
+  Rigidbody& Build(Vec3 velocity);
+};
+
+// The killing blow of a ragdoll death, handed to a limb over a few physics steps so the joints
+// take it without tearing; it removes itself when done.
+class RagdollPush : public Behaviour {
+ public:
+  Vec3 impulse{0, 0, 0};  // in all
+  int steps = 3;
+  int done = 0;
+  void OnFixedStep() override;
+};
+
 // The NPC damage component. Its health bar is the object's child at index 1 (HealthImage),
 // the filling that child's child at index 1 (bar), its full length 200 hit points. A lethal hit
 // runs the plain death (the dead replacement posed by bone name) when there are fewer than two
@@ -162,6 +191,10 @@ class NpcHealth : public Behaviour {
   float hitReactTime = 0.4f;  // the hit clip's hold on the AI
   Ref<AudioClip> hitSound;
   Ref<AudioClip> deathSound;
+  // A kill by a hit at least this strong (its force's length) falls as a ragdoll when the model
+  // has RagdollLimbs; weaker kills swap in deadReplacement. Below 0: never.
+  float ragdollForce = 300;
+  float ragdollImpulse = 0.05f;  // of the killing force, pushed into the nearest limb
   float bulletTimeChance = 0;  // of a kill slowing time for a moment (0 off)
   float tapDamage = 0;         // a tap released over the NPC hits it this hard (0 off)
   int hits = 0;
@@ -181,6 +214,7 @@ class NpcHealth : public Behaviour {
   void Death(Vec3 point, Vec3 force);
   void PlainDeath();
   void RagdollDeath(Vec3 point, Vec3 force);
+  void BuildRagdoll(Vec3 velocity);
 };
 
 // Waves of NPCs: a warm-up, then a wave of numberToSpawn NPCs spread over the spawn points;

@@ -214,6 +214,35 @@ class Rigidbody : public Component {
   Vec3 lastVelocity_{0, 0, 0}, lastAngularVelocity_{0, 0, 0};
 };
 
+// Joins the rigid body on its object to connectedBody (or, with none, to a fixed point in the
+// world). The joint is made in the physics world once both bodies are in it, with its frame taken
+// from the poses at that moment, and goes when either body or the joint leaves. Angles in degrees.
+class Joint : public Component {
+ public:
+  enum class Kind {
+    Point,     // a ball joint with no limits
+    Hinge,     // turns about axis between lowLimit and highLimit
+    ConeTwist  // swings within swingLimit of axis and twists about it within twistLimit
+  };
+  Kind kind = Kind::ConeTwist;
+  Ref<Rigidbody> connectedBody;
+  Vec3 anchor{0, 0, 0};  // the pivot, in this object's space
+  Vec3 axis{0, 1, 0};    // in this object's space
+  float lowLimit = -90, highLimit = 0;
+  float swingLimit = 45, twistLimit = 30;
+  bool enableCollision = false;  // whether the two joined bodies collide with each other
+
+  // Whether the joint is in the physics world now.
+  bool Connected() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class PhysicsSystem;
+  void* joint_ = nullptr;  // the physics world's record while registered
+};
+
 // Which sides of the controller met colliders during its last move.
 enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbove = 2, kCollidedBelow = 4 };
 

@@ -133,6 +133,7 @@ class Gun : public Behaviour {
   float maxSpread = 4;
   float range = 200;
   float hitForce = 300;
+  float noiseRadius = 40;  // NPCs this near the muzzle (and within their hearing) come to the shot
   float recoil = 1;           // degrees the view kicks up per shot
   float recoilYaw = 0.3f;     // degrees either side
   float kick = 0.04f;         // metres the weapon jumps back
@@ -179,7 +180,7 @@ class Gun : public Behaviour {
 // On a body-part collider: passes bullet hits to the damage component of its root object.
 class HitRelay : public Behaviour {
  public:
-  Ref<GameObject> root;  // its own object's root when unset
+  Ref<GameObject> root;  // when unset, the nearest object up its parents with a damage component
   float multiplier = 1;  // 1 body, 3 head
   int suffix = 0;        // 0 body, 2 head
   Ref<Behaviour> damageManager;  // found on the root before the first frame when unset

@@ -625,3 +625,113 @@ TEST_F(PhysicsTest, RaysHitCapsulesFromTheSideAndFromAbove) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+class JointTest : public PhysicsTest {
+ protected:
+  GameObject& Body(const std::string& name, Vec3 position, Vec3 size, Transform* parent = nullptr) {
+    GameObject& go = world.CreateObject(name);
+    if (parent) go.GetTransform().SetParent(parent, false);
+    go.GetTransform().SetPosition(position);
+    go.AddComponent<BoxCollider>().size = size;
+    go.AddComponent<Rigidbody>();
+    return go;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Frame();
+  }
+};
+
+TEST_F(JointTest, ABodyHangsFromAWorldPointWithinItsHingeLimits) {
+  // A rod held at one end, level to start: it swings down until its limit stops it.
+  GameObject& rod = Body("Rod", {1, 5, 0}, {2, 0.2f, 0.2f});
+  auto& hinge = rod.AddComponent<Joint>();
+  hinge.kind = Joint::Kind::Hinge;
+  hinge.anchor = {-1, 0, 0};
+  hinge.axis = {0, 0, 1};
+  hinge.lowLimit = -20;
+  hinge.highLimit = 20;
+  EXPECT_FALSE(hinge.Connected());  // made at the next step, once the body is in the world
+  Frames(180);
+  EXPECT_TRUE(hinge.Connected());
+  const Transform& t = rod.GetTransform();
+  const Vec3 pivot = t.TransformPoint({-1, 0, 0});
+  EXPECT_NEAR(glm::length(pivot - Vec3(0, 5, 0)), 0, 0.05f);
+  const Vec3 along = t.Rotation() * Vec3(1, 0, 0);
+  const float below = std::asin(-along.y) * 180 / 3.14159265f;
+  EXPECT_GT(below, 10);
+  EXPECT_LT(below, 23);  // the limit, with the solver's give
+  EXPECT_NEAR(along.z, 0, 0.01f);  // only about its axis
+
+  // Without its joint it falls.
+  Destroy(hinge);
+  Frames(60);
+  EXPECT_LT(t.Position().y, 3);
+}
+
+TEST_F(JointTest, JoinedBodiesFallTogetherAndPartWhenEitherGoes) {
+  Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+  // The lower body is a child of the upper one in the hierarchy, as a model's limbs are, and
+  // joins the world first: writing the upper one back must not drag the lower one off.
+  GameObject& upper = world.CreateObject("Upper");
+  upper.GetTransform().SetPosition({0, 3, 0});
+  GameObject& lower = Body("Lower", {0, 2, 0}, {0.3f, 1.1f, 0.3f}, &upper.GetTransform());
+  upper.AddComponent<BoxCollider>().size = {0.6f, 1, 0.4f};
+  auto& upperBody = upper.AddComponent<Rigidbody>();
+  upperBody.mass = 4;
+  auto& knee = lower.AddComponent<Joint>();
+  knee.connectedBody = &upperBody;
+  knee.anchor = {0, 0.5f, 0};  // the top of the lower body: the bottom of the upper one
+  knee.swingLimit = 30;
+  // Overlapping where they meet: only the joint stops them flying apart.
+  upper.GetComponent<Rigidbody>()->AddForce({3, 0, 0}, Rigidbody::ForceMode::Impulse);
+  Frames(240);
+  ASSERT_TRUE(knee.Connected());
+  const Vec3 onLower = lower.GetTransform().TransformPoint({0, 0.5f, 0});
+  const Vec3 onUpper = upper.GetTransform().TransformPoint({0, -0.5f, 0});
+  EXPECT_NEAR(glm::length(onLower - onUpper), 0, 0.06f);
+  EXPECT_LT(upper.GetTransform().Position().y, 1.2f);  // down on the floor
+  EXPECT_GT(lower.GetTransform().Position().y, 0.1f);
+  EXPECT_GT(upper.GetTransform().Position().x, 0.2f);  // pushed, and the lower one came along
+  EXPECT_GT(lower.GetTransform().Position().x, 0.1f);
+
+  // The upper body goes: the joint parts at once and the next steps run without it.
+  Destroy(*upper.GetComponent<Rigidbody>());
+  Frames(1);
+  EXPECT_FALSE(knee.Connected());
+  Frames(30);
+  // Back again: the joint is made anew.
+  knee.connectedBody = &upper.AddComponent<Rigidbody>();
+  Frames(2);
+  EXPECT_TRUE(knee.Connected());
+  // Destroying the object takes its body, collider and joint, and the child's, with it.
+  Destroy(upper);
+  Frames(2);
+  EXPECT_EQ(world.FindByName("Lower"), nullptr);
+  EXPECT_TRUE(physics.Colliders().size() == 1u);  // the floor
+}
+
+TEST_F(JointTest, AJointWaitsForItsBodiesAndIgnoresItself) {
+  GameObject& a = Body("A", {0, 5, 0}, {1, 1, 1});
+  auto& self = a.AddComponent<Joint>();
+  self.connectedBody = a.GetComponent<Rigidbody>();
+  GameObject& b = world.CreateObject("B");
+  b.GetTransform().SetPosition({0, 6, 0});
+  auto& toLater = b.AddComponent<Joint>();  // no body on its object yet
+  toLater.kind = Joint::Kind::Point;
+  toLater.connectedBody = a.GetComponent<Rigidbody>();
+  Frames(2);
+  EXPECT_FALSE(self.Connected());
+  EXPECT_FALSE(toLater.Connected());
+  b.AddComponent<SphereCollider>();
+  b.AddComponent<Rigidbody>();
+  Frames(1);
+  EXPECT_TRUE(toLater.Connected());
+  Frames(60);
+  EXPECT_NEAR(glm::length(b.GetTransform().Position() - a.GetTransform().Position()), 1, 0.05f);
+}
+
+}  // namespace
+}  // namespace rw

@@ -16,7 +16,9 @@ namespace {
 std::array<std::uint32_t, 32> gIgnoredLayers{};
 Vec3 gDefaultGravity{0, -9.81f, 0};
 
-bool IsBodyOrCollider(const Component& c) { return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c); }
+bool IsBodyOrCollider(const Component& c) {
+  return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c) || dynamic_cast<const Joint*>(&c);
+}
 
 // What a Bullet object moves with and which layer it is on, or false for query probes.
 bool Describe(const btCollisionObject* o, GameObject*& owner, int& layer) {
@@ -98,6 +100,12 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
 }
 
 PhysicsSystem::Impl::~Impl() {
+  // Constraints refer to bodies: they leave first.
+  for (auto& j : joints) {
+    UnbuildJoint(*j);
+    j->joint->joint_ = nullptr;
+  }
+  joints.clear();
   for (auto& b : bodies) b->rb->GetTransform().ClearRenderOffset();
   for (auto& e : entries) {
     if (e->controller) e->collider->GetTransform().ClearRenderOffset();
@@ -125,6 +133,7 @@ PhysicsSystem::PhysicsSystem(World& world) : impl_(std::make_unique<Impl>(world,
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* rb = dynamic_cast<Rigidbody*>(c)) RegisterBody(*rb);
     if (auto* col = dynamic_cast<Collider*>(c)) Register(*col);
+    if (auto* j = dynamic_cast<Joint*>(c)) RegisterJoint(*j);
   }
 }
 
@@ -259,12 +268,37 @@ void PhysicsSystem::UnregisterBody(Rigidbody& rb) {
   impl_->UnbuildSubtree(rb.Owner());
   rb.GetTransform().ClearRenderOffset();
   rb.body_ = nullptr;
+  std::erase(impl_->writeOrder, b);
   auto& list = impl_->bodies;
   list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == b; }));
   impl_->dirty = true;
 }
 
+void PhysicsSystem::RegisterJoint(Joint& j) {
+  if (j.joint_) return;
+  auto rec = std::make_unique<Impl::JointRec>();
+  rec->joint = &j;
+  j.joint_ = rec.get();
+  impl_->joints.push_back(std::move(rec));
+  impl_->dirty = true;
+}
+
+void PhysicsSystem::UnregisterJoint(Joint& j) {
+  auto* rec = static_cast<Impl::JointRec*>(j.joint_);
+  if (!rec) return;
+  impl_->UnbuildJoint(*rec);
+  j.joint_ = nullptr;
+  auto& list = impl_->joints;
+  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == rec; }));
+}
+
+bool PhysicsSystem::JointConnected(const Joint& j) const {
+  auto* rec = static_cast<const Impl::JointRec*>(j.joint_);
+  return rec && rec->constraint;
+}
+
 void PhysicsSystem::OnComponentRemoved(Component& c) {
+  if (auto* j = dynamic_cast<Joint*>(&c)) UnregisterJoint(*j);
   // Removal always follows the disable hook; this only covers components that skipped it.
   if (auto* col = dynamic_cast<Collider*>(&c); col && col->entry_) {
     auto* e = static_cast<Impl::Entry*>(col->entry_);
@@ -377,7 +411,115 @@ void PhysicsSystem::Impl::Restructure() {
     if (!e->built) BuildEntry(*e);
   for (auto& b : bodies)
     if (b->needsRebuild) RebuildCompound(*b);
+  for (auto& j : joints)
+    if (!j->constraint) BuildJoint(*j);
+  OrderWrites();
   dirty = false;
+}
+
+void PhysicsSystem::Impl::OrderWrites() {
+  writeOrder.clear();
+  std::vector<std::pair<int, Body*>> byDepth;
+  bool nested = false;
+  for (auto& b : bodies) {
+    int depth = 0;
+    for (const Transform* t = b->rb->GetTransform().Parent(); t; t = t->Parent()) {
+      ++depth;
+      if (!nested && t->Owner().GetComponent<Rigidbody>()) nested = true;
+    }
+    byDepth.emplace_back(depth, b.get());
+  }
+  if (nested)
+    std::stable_sort(byDepth.begin(), byDepth.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [depth, b] : byDepth) writeOrder.push_back(b);
+}
+
+namespace {
+// A frame at pivot whose given axis (x or z of the frame) lies along dir.
+btTransform FrameAlong(Vec3 pivot, Vec3 dir, const btVector3& frameAxis) {
+  btVector3 d = ToBt(dir);
+  btQuaternion q = btQuaternion::getIdentity();
+  if (d.length2() > 1e-12f) {
+    d.normalize();
+    if (frameAxis.dot(d) < -0.9999f)
+      q = btQuaternion(btVector3(0, 1, 0), SIMD_PI);  // opposite: any half turn about a normal
+    else
+      q = shortestArcQuat(frameAxis, d);
+  }
+  return btTransform(q, ToBt(pivot));
+}
+
+float Radians(float degrees) { return std::isfinite(degrees) ? degrees * SIMD_PI / 180.0f : 0.0f; }
+}  // namespace
+
+void PhysicsSystem::Impl::BuildJoint(JointRec& j) {
+  Joint& joint = *j.joint;
+  Rigidbody* own = joint.Owner().GetComponentInParent<Rigidbody>();
+  auto* a = own ? static_cast<Body*>(own->body_) : nullptr;
+  if (!a || !a->built || !a->body->isInWorld()) return;
+  Body* b = nullptr;
+  if (joint.connectedBody.GetHandle().index != 0) {
+    Rigidbody* other = joint.connectedBody.Get();
+    b = other ? static_cast<Body*>(other->body_) : nullptr;
+    // Waits for the other body; a body joined to itself is no joint.
+    if (!b || !b->built || !b->body->isInWorld() || b == a) return;
+  }
+  const Transform& t = joint.GetTransform();
+  Vec3 pivot = t.TransformPoint(joint.anchor);
+  Vec3 dir = t.Rotation() * joint.axis;
+  if (!Finite(pivot) || !Finite(dir)) return;
+  auto poseOf = [](const Body& body) {
+    const Transform& bt = body.rb->GetTransform();
+    return PoseOf(bt.Position(), bt.Rotation());
+  };
+  const bool hinge = joint.kind == Joint::Kind::Hinge;
+  const btTransform world = FrameAlong(pivot, dir, hinge ? btVector3(0, 0, 1) : btVector3(1, 0, 0));
+  const btTransform inA = poseOf(*a).inverse() * world;
+  const btTransform inB = b ? poseOf(*b).inverse() * world : world;
+  btRigidBody& ra = *a->body;
+  switch (joint.kind) {
+    case Joint::Kind::Point:
+      j.constraint = b ? std::make_unique<btPoint2PointConstraint>(ra, *b->body, inA.getOrigin(), inB.getOrigin())
+                       : std::make_unique<btPoint2PointConstraint>(ra, inA.getOrigin());
+      break;
+    case Joint::Kind::Hinge: {
+      auto h = b ? std::make_unique<btHingeConstraint>(ra, *b->body, inA, inB) : std::make_unique<btHingeConstraint>(ra, inA);
+      h->setLimit(Radians(joint.lowLimit), Radians(joint.highLimit));
+      j.constraint = std::move(h);
+      break;
+    }
+    case Joint::Kind::ConeTwist: {
+      auto c = b ? std::make_unique<btConeTwistConstraint>(ra, *b->body, inA, inB)
+                 : std::make_unique<btConeTwistConstraint>(ra, inA);
+      const float swing = std::max(Radians(joint.swingLimit), 0.0f);
+      c->setLimit(swing, swing, std::max(Radians(joint.twistLimit), 0.0f));
+      j.constraint = std::move(c);
+      break;
+    }
+  }
+  j.a = a;
+  j.b = b;
+  dynamics->addConstraint(j.constraint.get(), !joint.enableCollision);
+  ra.activate();
+  if (b) b->body->activate();
+}
+
+void PhysicsSystem::Impl::UnbuildJoint(JointRec& j) {
+  if (!j.constraint) return;
+  dynamics->removeConstraint(j.constraint.get());
+  // Bodies asleep in the joint's hold wake to fall free.
+  if (j.a && j.a->built) j.a->body->activate(true);
+  if (j.b && j.b->built) j.b->body->activate(true);
+  j.constraint.reset();
+  j.a = j.b = nullptr;
+}
+
+void PhysicsSystem::Impl::UnbuildJointsOf(const Body& b) {
+  for (auto& j : joints)
+    if (j->constraint && (j->a == &b || j->b == &b)) {
+      UnbuildJoint(*j);
+      dirty = true;  // made again if the body comes back
+    }
 }
 
 void PhysicsSystem::Impl::BuildEntry(Entry& e) {
@@ -516,6 +658,7 @@ void PhysicsSystem::Impl::ApplyBodyProperties(Body& b) {
 
 void PhysicsSystem::Impl::UnbuildBody(Body& b) {
   if (!b.built) return;
+  UnbuildJointsOf(b);
   std::vector<Entry*> children = b.children;
   if (b.body->isInWorld()) dynamics->removeRigidBody(b.body.get());
   b.built = false;  // no compound rebuilds while the children leave
@@ -631,7 +774,7 @@ void PhysicsSystem::Impl::SyncAll(bool everyShape) {
 }
 
 void PhysicsSystem::Impl::WriteBackBodies() {
-  for (auto& b : bodies) {
+  for (Body* b : writeOrder) {
     if (!b->built) continue;
     btRigidBody& body = *b->body;
     Rigidbody& rb = *b->rb;

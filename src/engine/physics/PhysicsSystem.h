@@ -57,6 +57,9 @@ class PhysicsSystem final : public EngineSystem {
   void Unregister(Collider& c);
   void RegisterBody(Rigidbody& rb);
   void UnregisterBody(Rigidbody& rb);
+  void RegisterJoint(Joint& j);
+  void UnregisterJoint(Joint& j);
+  bool JointConnected(const Joint& j) const;
 
   // Queries (the platform's Physics functions come here).
   struct Query {

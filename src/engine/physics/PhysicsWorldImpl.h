@@ -91,6 +91,14 @@ struct PhysicsSystem::Impl {
     bool useGravity = true, freezeRotation = false;
   };
 
+  // A joint and its constraint while both its bodies are built.
+  struct JointRec {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    Body* a = nullptr;
+    Body* b = nullptr;  // none: joined to the world
+  };
+
   struct Contact {
     Vec3 point;
     Vec3 normal;  // from the second collider of the pair toward the first
@@ -125,6 +133,10 @@ struct PhysicsSystem::Impl {
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<std::uint64_t, Entry*> bySeq;
   std::vector<Entry*> controllers;  // the character controllers among the entries
+  std::vector<std::unique_ptr<JointRec>> joints;
+  // Bodies in the order their poses are written back: a body above another in the hierarchy
+  // first, so writing it does not carry the one below away from its own pose.
+  std::vector<Body*> writeOrder;
   std::uint64_t nextSeq = 1;
   bool dirty = false;
 
@@ -146,6 +158,10 @@ struct PhysicsSystem::Impl {
   void BuildBody(Body& b);
   void RebuildCompound(Body& b);
   void UnbuildBody(Body& b);
+  void BuildJoint(JointRec& j);
+  void UnbuildJoint(JointRec& j);
+  void UnbuildJointsOf(const Body& b);
+  void OrderWrites();
   void SyncEntry(Entry& e, bool checkShape);
   void SyncBody(Body& b);
   void ApplyBodyProperties(Body& b);

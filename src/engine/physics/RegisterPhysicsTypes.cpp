@@ -53,6 +53,18 @@ void RegisterPhysicsTypes(Registry& r) {
       .Field("freezeRotation", &Rigidbody::freezeRotation)
       .Field("velocity", &Rigidbody::velocity)
       .Field("angularVelocity", &Rigidbody::angularVelocity);
+  r.AddEnum<Joint::Kind>("JointKind", {{"Point", 0}, {"Hinge", 1}, {"ConeTwist", 2}});
+  r.Add<Joint>("Joint")
+      .Field("kind", &Joint::kind)
+      .Field("connectedBody", &Joint::connectedBody)
+      .Field("anchor", &Joint::anchor)
+      .Field("axis", &Joint::axis)
+      .Field("lowLimit", &Joint::lowLimit)
+      .Field("highLimit", &Joint::highLimit)
+      .Field("swingLimit", &Joint::swingLimit)
+      .Field("twistLimit", &Joint::twistLimit)
+      .Field("enableCollision", &Joint::enableCollision)
+      .Property("connected", [](const Joint& j) { return j.Connected(); });
   RegisterNavigationTypes(r);
 }
 

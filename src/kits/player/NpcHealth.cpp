@@ -56,6 +56,12 @@ void NpcHealth::ApplyDamage(float damage, Vec3 point, Vec3 force, bool sneak) {
 
 void NpcHealth::Death(Vec3 point, Vec3 force) {
   NpcBrain* brain = GetComponent<NpcBrain>();
+  // A strong enough blow makes the model's limbs bodies, going on at the speed it walked.
+  const float strength = glm::length(force);
+  if (ragdollForce >= 0 && std::isfinite(strength) && strength >= ragdollForce) {
+    auto* agent = GetComponent<NavMeshAgent>();
+    BuildRagdoll(agent && agent->IsActiveAndEnabled() ? agent->Velocity() : Vec3(0));
+  }
   if (brain) brain->Die();
   if (deathSound) AudioSource::PlayClipAtPoint(deathSound, GetTransform().Position(), 0.9f);
   if (bulletTimeChance > 0 && Random::Value() < bulletTimeChance) Log::Write("Bullet time");
@@ -94,10 +100,22 @@ void NpcHealth::PlainDeath() {
   Destroy(self, corpseLifetime);
 }
 
+void NpcHealth::BuildRagdoll(Vec3 velocity) {
+  if (ragdollBones.Count() >= 2) return;  // the scene gave its own bones
+  std::vector<RagdollLimb*> limbs = Owner().GetComponentsInChildren<RagdollLimb>();
+  if (limbs.size() < 2) return;
+  // Parents come before their children here, so each joint finds the body above it.
+  ragdollBones.clear();
+  for (RagdollLimb* limb : limbs) ragdollBones.push_back(&limb->Build(velocity));
+}
+
 void NpcHealth::RagdollDeath(Vec3 point, Vec3 force) {
   GameObject& self = Owner();
   if (auto* agent = GetComponent<NavMeshAgent>()) agent->SetEnabled(false);
   if (auto* anim = self.GetComponentInChildren<Animation>()) anim->SetEnabled(false);
+  // What the living body was hit and blocked with would hold the limbs fast.
+  for (Collider* c : self.GetComponentsInChildren<Collider>())
+    if (!c->Owner().GetComponentInParent<Rigidbody>()) c->SetEnabled(false);
   // The killing blow goes to the bone nearest the hit; the others follow through the joints.
   Rigidbody* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
@@ -113,7 +131,9 @@ void NpcHealth::RagdollDeath(Vec3 point, Vec3 force) {
       nearest = rb;
     }
   }
-  if (nearest) nearest->AddForce(force, Rigidbody::ForceMode::Impulse);
+  const Vec3 impulse = force * ragdollImpulse;
+  if (nearest && std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z))
+    nearest->Owner().AddComponent<RagdollPush>().impulse = impulse;
   ragdollActive = true;
   Destroy(self, corpseLifetime);
 }

@@ -70,10 +70,28 @@ void RegisterNpcTypes(Registry& r) {
       .Field("hitReactTime", &H::hitReactTime)
       .Field("hitSound", &H::hitSound)
       .Field("deathSound", &H::deathSound)
+      .Field("ragdollForce", &H::ragdollForce)
+      .Field("ragdollImpulse", &H::ragdollImpulse)
       .Field("bulletTimeChance", &H::bulletTimeChance)
       .Field("tapDamage", &H::tapDamage)
       .Private("hits", &H::hits)
       .Op("ApplyDamage", &H::ApplyDamage);
+  using L = RagdollLimb;
+  r.Add<L>("RagdollLimb")
+      .Field("mass", &L::mass)
+      .Field("center", &L::center)
+      .Field("size", &L::size)
+      .Field("joint", &L::joint)
+      .Field("axis", &L::axis)
+      .Field("swingLimit", &L::swingLimit)
+      .Field("twistLimit", &L::twistLimit)
+      .Field("lowLimit", &L::lowLimit)
+      .Field("highLimit", &L::highLimit)
+      .Private("body", &L::body);
+  r.Add<RagdollPush>("RagdollPush")
+      .Field("impulse", &RagdollPush::impulse)
+      .Field("steps", &RagdollPush::steps)
+      .Private("done", &RagdollPush::done);
   using W = WaveManager;
   r.Add<W>("WaveManager")
       .Field("killedCount", &W::killedCount)

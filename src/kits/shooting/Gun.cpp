@@ -3,6 +3,7 @@
 
 #include "kits/KitLinks.h"
 #include "platform/Objects.h"
+#include "platform/Npc.h"
 #include "platform/Player.h"
 #include "platform/Random.h"
 #include "platform/Shooting.h"
@@ -105,6 +106,7 @@ bool Gun::Fire(Vec3 origin, Vec3 forward, Vec3 up, Vec3 right) {
   }
 
   if (auto* source = GetComponent<AudioSource>(); source && fireSound) source->PlayOneShot(fireSound);
+  if (noiseRadius > 0) NpcBrain::ReportNoise(origin, noiseRadius);
   if (muzzleFlash) {
     muzzleFlash->SetActive(true);
     flashLeft = flashTime;

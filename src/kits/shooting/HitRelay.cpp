@@ -6,17 +6,22 @@
 
 namespace rw {
 
+namespace {
+Component* DamageOn(GameObject& go) {
+  Component* c = kit::ComponentOn(go, "DamageManager1");
+  return c ? c : kit::ComponentOn(go, "NpcHealth");
+}
+}  // namespace
+
 void HitRelay::OnStart() {
   if (!root) {
+    // The nearest object up from here that takes damage: a zombie placed under a level's group
+    // has the group, not itself, as its topmost parent.
     Transform* t = &GetTransform();
-    while (t->Parent()) t = t->Parent();
+    while (t->Parent() && !DamageOn(t->Owner())) t = t->Parent();
     root = &t->Owner();
   }
-  if (!damageManager) {
-    Component* c = kit::ComponentOn(*root, "DamageManager1");
-    if (!c) c = kit::ComponentOn(*root, "NpcHealth");
-    damageManager = dynamic_cast<Behaviour*>(c);
-  }
+  if (!damageManager) damageManager = dynamic_cast<Behaviour*>(DamageOn(*root));
 }
 
 void HitRelay::Hit(float damage, Vec3 direction, float force, float distance, Vec3 point) {

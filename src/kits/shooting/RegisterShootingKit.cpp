@@ -76,6 +76,7 @@ void RegisterShootingKit(Registry& r) {
       .Field("maxSpread", &Gun::maxSpread)
       .Field("range", &Gun::range)
       .Field("hitForce", &Gun::hitForce)
+      .Field("noiseRadius", &Gun::noiseRadius)
       .Field("recoil", &Gun::recoil)
       .Field("recoilYaw", &Gun::recoilYaw)
       .Field("kick", &Gun::kick)
