@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsRuntime.h"
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
+#include "platform/Shooting.h"
 #include "support/TestSupport.h"
 
 namespace rw {
@@ -96,6 +97,25 @@ TEST_F(NpcBrainTest, HearsAGunshotWithinItsRadiusThenGivesUpAndGoesHome) {
   EXPECT_NE(near.state, NpcState::Chase);
   Seconds(8);
   EXPECT_LT(Flat(near.GetTransform().Position(), near.home), 1.0f);
+}
+
+TEST_F(NpcBrainTest, APlayersGunshotBringsTheNpcsWithinItsNoise) {
+  NpcBrain& near = Npc({0, 0, -6}, false);
+  NpcBrain& far = Npc({0, 0, -18}, false);
+  GameObject& rifle = tw.world.CreateObject("Rifle");
+  rifle.GetTransform().SetParent(&player->GetTransform(), false);
+  Gun& gun = rifle.AddComponent<Gun>();
+  gun.noiseRadius = 15;
+  tw.Frames(2);
+  // Fired away from them, over the wall: heard, not seen.
+  ASSERT_TRUE(gun.Fire({0, 1.6f, 6}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}));
+  EXPECT_EQ(near.state, NpcState::Chase);
+  EXPECT_EQ(far.state, NpcState::Idle);
+  // A silenced gun alerts nobody.
+  gun.noiseRadius = 0;
+  tw.Frames(30);
+  ASSERT_TRUE(gun.Fire({0, 1.6f, 6}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}));
+  EXPECT_EQ(far.state, NpcState::Idle);
 }
 
 TEST_F(NpcBrainTest, ACrowdSurroundsThePlayerWithoutOverlapping) {

@@ -5,6 +5,8 @@
 #include "platform/Minimap.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Shooting.h"
+#include "engine/physics/PhysicsRuntime.h"
 #include "support/TestSupport.h"
 
 namespace rw {
@@ -107,6 +109,99 @@ TEST_F(NpcHealthTest, RagdollDeathCollapsesTheBarAndSwitchesTheMarkerOff) {
   EXPECT_FALSE(h.ragdollBones[0]->isKinematic);
   EXPECT_EQ(kills, 1);
   EXPECT_THAT(tw.Lines(), ElementsAre("False", "Enemy Killed"));
+}
+
+// A zombie with a two-limb model (hips and spine) over a floor, as the templates describe one.
+class NpcRagdollTest : public NpcHealthTest {
+ protected:
+  PhysicsRuntime runtime{tw.world};
+  void SetUp() override {
+    NpcHealthTest::SetUp();
+    GameObject& floor = tw.world.CreateObject("Floor");
+    floor.GetTransform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().size = {20, 1, 20};
+  }
+  NpcHealth& Limbed() {
+    NpcHealth& h = Zombie();
+    Transform& model = h.GetTransform().GetChild(0);
+    GameObject& hips = Child(model.Owner(), "Hips");
+    hips.GetTransform().SetLocalPosition({0, 1, 0});
+    auto& pelvis = hips.AddComponent<RagdollLimb>();
+    pelvis.size = {0.4f, 0.2f, 0.2f};
+    pelvis.mass = 10;
+    GameObject& spine = Child(hips, "Spine");
+    spine.GetTransform().SetLocalPosition({0, 0.1f, 0});
+    auto& torso = spine.AddComponent<RagdollLimb>();
+    torso.center = {0, 0.35f, 0};
+    torso.size = {0.45f, 0.6f, 0.25f};
+    torso.axis = {0, 1, 0};
+    h.hitPoints = 10;
+    return h;
+  }
+};
+
+TEST_F(NpcRagdollTest, OnlyAStrongKillingBlowMakesTheLimbsBodies) {
+  struct Case {
+    float force, ragdollForce;
+    bool ragdoll;
+  };
+  for (Case c : {Case{500, 300, true}, Case{300, 300, true}, Case{299, 300, false}, Case{5000, -1, false}}) {
+    SCOPED_TRACE(c.force);
+    NpcHealth& h = Limbed();
+    h.ragdollForce = c.ragdollForce;
+    const int before = kills;
+    tw.world.Guard(h, "ApplyDamage", [&] { h.ApplyDamage(50, {0, 1.2f, 0}, {0, 0, c.force}, false); });
+    EXPECT_EQ(kills, before + 1);
+    EXPECT_EQ(h.ragdollActive, c.ragdoll);
+    EXPECT_EQ(h.ragdollBones.Count(), c.ragdoll ? 2 : 0);
+    EXPECT_EQ(h.Owner().GetComponentsInChildren<Rigidbody>().size(), c.ragdoll ? 2u : 0u);
+    EXPECT_EQ(h.Owner().GetComponentsInChildren<Joint>().size(), c.ragdoll ? 1u : 0u);
+    Destroy(h.Owner());
+    tw.Frames(1);
+  }
+}
+
+TEST_F(NpcRagdollTest, TheRagdollFallsJoinedPushedByTheBlowAndGoesAfterTheBodyDelay) {
+  NpcHealth& h = Limbed();
+  GameObject& z = h.Owner();
+  h.corpseLifetime = 3;
+  // The living body's own collider would hold the limbs up; it is switched off.
+  auto& capsule = z.AddComponent<CapsuleCollider>();
+  capsule.center = {0, 0.9f, 0};
+  Transform& hips = z.GetTransform().GetChild(0).GetChild(0);
+  Transform& spine = hips.GetChild(0);
+  tw.world.Guard(h, "ApplyDamage", [&] { h.ApplyDamage(50, {0, 1.5f, 0}, {0, 0, 600}, false); });
+  EXPECT_FALSE(capsule.Enabled());
+  tw.Frames(120);
+  Joint& joint = *spine.Owner().GetComponent<Joint>();
+  EXPECT_TRUE(joint.Connected());
+  EXPECT_LT(spine.Position().y, 0.5f);  // the torso lies down
+  EXPECT_GT(spine.Position().z, 0.2f);  // along the blow
+  // Still joined where the spine meets the hips.
+  EXPECT_LT(glm::length(spine.Position() - hips.TransformPoint({0, 0.1f, 0})), 0.08f);
+  EXPECT_TRUE(z.ActiveSelf());
+  tw.Frames(70);
+  EXPECT_TRUE(FindObjectsOfType<Joint>().empty());
+  EXPECT_EQ(kills, 1);
+}
+
+TEST_F(NpcHealthTest, HitRelaysCountAHeadHitThreeTimesAndFindTheirNpcUnderALevelGroup) {
+  GameObject& level = tw.world.CreateObject("LevelGroup");
+  NpcHealth& h = Zombie();
+  h.Owner().GetTransform().SetParent(&level.GetTransform(), false);
+  auto& body = h.Owner().AddComponent<HitRelay>();
+  GameObject& head = Child(h.GetTransform().GetChild(0).Owner(), "Head");
+  auto& skull = head.AddComponent<HitRelay>();
+  skull.multiplier = 3;
+  skull.suffix = 2;
+  h.hitPoints = 100;
+  tw.Frames(1);
+  EXPECT_EQ(skull.root.Get(), &h.Owner());
+  body.Hit(10, {0, 0, 1}, 300, 5, {0, 1, 0});
+  EXPECT_FLOAT_EQ(h.hitPoints, 90);
+  skull.Hit(10, {0, 0, 1}, 300, 5, {0, 1.7f, 0});
+  EXPECT_FLOAT_EQ(h.hitPoints, 60);
+  EXPECT_THAT(tw.Lines(), ElementsAre("False", "Enemy Health 90", "Enemy Health 60"));
 }
 
 }  // namespace
