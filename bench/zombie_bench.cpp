@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/io/EngineIo.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/scene/SceneLoader.h"
@@ -28,12 +29,15 @@ constexpr float kStep = 1.0f / 60;
 
 struct Arena {
   World world;
+  // Animation sampling is part of a zombie's frame; drawing is not.
+  EngineIo& io = world.Install<EngineIo>();
   PhysicsRuntime runtime{world};
   std::mt19937 rng{5};
   GameObject* player = nullptr;
   float Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
 
   Arena() {
+    io.collectRenderData = false;
     RegisterAllTypes();
     std::vector<LoadError> errors;
     SceneLoader::LoadSharedTemplates(std::string(ROTWATCH_ASSETS_DIR) + "/templates", errors);

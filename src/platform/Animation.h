@@ -7,6 +7,7 @@
 //   "clips": [ { "name": "Run", "wrapMode": "Loop", "curves": [
 //       { "path": "Legs/Left", "property": "Rotation",
 //         "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [30, 0, 0] } ] } ] } ]
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -45,6 +46,18 @@ struct AnimClip {
   List<AnimCurve> curves;
 };
 
+// Which transform each curve of a clip moves, kept between frames by the engine's sampler.
+struct AnimBindings {
+  std::map<std::string, Ref<Transform>, std::less<>> byPath;
+  struct Clip {
+    const AnimClip* clip = nullptr;
+    std::size_t curves = 0;
+    std::vector<Transform*> targets;  // per curve, nullptr where the path finds nothing
+  };
+  std::vector<Clip> clips;
+  std::uint64_t epoch = 0;  // the hierarchy epoch the clips were bound at
+};
+
 class AnimationState {
  public:
   const std::string& Name() const { return name_; }
@@ -66,6 +79,10 @@ class AnimationState {
   float targetWeight_ = 0;
   float fadeRate_ = 0;  // weight per second towards the target; 0: none
   bool stopWhenFaded_ = false;
+  // What length was last worked out from, so that a frame's sample need not scan every key.
+  std::size_t lengthKeys_ = static_cast<std::size_t>(-1);
+  float lengthField_ = 0;
+  float lengthMade_ = 0;
 };
 
 enum class QueueMode { CompleteOthers, PlayNow };
@@ -108,11 +125,12 @@ class Animation : public Behaviour {
 
  private:
   void SyncStates();
+  void SyncState(AnimationState& s, bool exact = true);
   AnimationState* Find(std::string_view name, bool diagnose);
   void StartState(AnimationState& s);
   std::vector<AnimationState> states_;
   std::vector<std::string> queue_;
-  std::map<std::string, Ref<Transform>, std::less<>> bindings_;
+  AnimBindings bindings_;
 };
 
 enum class AnimParamType { Int, Float, Bool, Trigger };
@@ -181,7 +199,7 @@ class Animator : public Behaviour {
   float previousTime_ = 0;
   float fade_ = 1;      // weight of the current state
   float fadeRate_ = 0;  // per second
-  std::map<std::string, Ref<Transform>, std::less<>> bindings_;
+  AnimBindings bindings_;
 };
 
 }  // namespace rw

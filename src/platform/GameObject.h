@@ -14,7 +14,10 @@ namespace rw {
 class GameObject final : public Object {
  public:
   const std::string& Name() const { return name_; }
-  void SetName(std::string n) { name_ = std::move(n); }
+  void SetName(std::string n) {
+    name_ = std::move(n);
+    Transform::NoteHierarchyChange();
+  }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
   bool CompareTag(std::string_view t) const { return tag_ == t; }

@@ -144,6 +144,10 @@ class NpcBrain : public Behaviour {
   float pickTimer_ = 0;
   Vec3 lastKnown_{0, 0, 0};
   Vec3 lastDestination_{1e9f, 0, 0};
+  // Looked up once, not at every call of a frame.
+  mutable Ref<NavMeshAgent> agent_;
+  mutable Ref<Animation> anim_;
+  mutable std::uint64_t animEpoch_ = 0;
 };
 
 // One limb of an NPC's ragdoll, on a bone of its model. A living NPC carries no bodies: at a

@@ -66,6 +66,10 @@ class Transform final : public Component {
   // Changes whenever the world pose may have changed (this transform's or an ancestor's
   // change, or a new parent); never repeats, so a reader that keeps it knows whether to look.
   std::uint64_t ChangeStamp() const;
+  // Moves on whenever any parent, child order, object name or destroy mark changes anywhere,
+  // so that a path looked up under a transform stays good while it holds.
+  static std::uint64_t HierarchyEpoch();
+  static void NoteHierarchyChange();
 
   // Drawing only. The physics step leaves an offset on a moving body, from its simulated pose
   // to the pose between the last two sub-steps that this moment of the frame falls on; it

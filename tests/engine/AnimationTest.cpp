@@ -1,6 +1,8 @@
 // Legacy animation (play, cross-fade, queue, speed, wrap modes) and the animator's parameters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/anim/AnimSampler.h"
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
@@ -111,6 +113,34 @@ TEST_F(AnimationTest, OnceStopsAtTheEndAndHoldsTheLastPose) {
   Run(1);
   EXPECT_FALSE(anim->IsPlaying());
   EXPECT_NEAR(ArmX(), 6, 1e-3);
+}
+
+// Curve targets are kept between frames; a target that goes or leaves is looked up again.
+TEST_F(AnimationTest, APathFollowsDestroysAndNewParents) {
+  anim->Play("Run");
+  Run(0.5);
+  EXPECT_NEAR(ArmX(), 15, 1e-3);
+  Transform& body = anim->GetTransform();
+  auto moves = [&](Transform* t) {
+    t->SetLocalPosition({-1, 0, 0});
+    w.Frames(1);
+    return t->LocalPosition().x > 0;
+  };
+  arm->SetParent(nullptr);
+  EXPECT_FALSE(moves(arm));
+  Transform* second = &CreateObject("Arm").GetTransform();
+  second->SetParent(&body);
+  EXPECT_TRUE(moves(second));
+  Destroy(second->Owner());
+  w.Frames(1);
+  arm->SetParent(&body);
+  EXPECT_TRUE(moves(arm));
+  // A clip whose length grows while it plays wraps at the new length.
+  anim->clips[1].curves[0].keys.push_back(AnimKey{2, {30, 0, 0}});
+  Run(1.0);
+  const float t = std::fmod(anim->States()[1].time, 2.0f);
+  EXPECT_NEAR(ArmX(), t <= 1 ? 10 + 10 * t : 20 + 10 * (t - 1), 1e-3);
+  EXPECT_NEAR(anim->State("Run")->length, 2, 1e-6);
 }
 
 TEST(AnimSamplerTest, WrapModes) {

@@ -62,13 +62,32 @@ struct Target {
 
 Transform* Bind(Transform& root, const std::string& path, AnimSampler::Bindings& bindings) {
   if (path.empty()) return &root;
-  auto it = bindings.find(path);
-  if (it != bindings.end()) {
+  auto it = bindings.byPath.find(path);
+  if (it != bindings.byPath.end()) {
     if (Transform* t = it->second.Get(); t && t->IsChildOf(root)) return t;
   }
   Transform* t = root.Find(path);
-  bindings[path] = t;
+  bindings.byPath[path] = t;
   return t;
+}
+
+// The clip's curve targets, looked up again only when the hierarchy or the clip changed.
+const std::vector<Transform*>& Targets(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
+  if (bindings.epoch != Transform::HierarchyEpoch()) {
+    bindings.clips.clear();
+    bindings.epoch = Transform::HierarchyEpoch();
+  }
+  const std::size_t n = static_cast<std::size_t>(clip.curves.Count());
+  for (auto& c : bindings.clips)
+    if (c.clip == &clip && c.curves == n) return c.targets;
+  AnimSampler::Bindings::Clip c;
+  c.clip = &clip;
+  c.curves = n;
+  for (const AnimCurve& curve : clip.curves) c.targets.push_back(Bind(root, curve.path, bindings));
+  // A clip list that moved leaves entries nobody asks for: start over rather than grow.
+  if (bindings.clips.size() > 64) bindings.clips.clear();
+  bindings.clips.push_back(std::move(c));
+  return bindings.clips.back().targets;
 }
 
 }  // namespace
@@ -78,10 +97,11 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);
+    const std::vector<Transform*>& bound = Targets(root, *layer.clip, bindings);
+    std::size_t index = 0;
     for (const AnimCurve& curve : layer.clip->curves) {
-      if (curve.keys.empty()) continue;
-      Transform* tr = Bind(root, curve.path, bindings);
-      if (!tr) continue;
+      Transform* tr = bound[index++];
+      if (curve.keys.empty() || !tr) continue;
       auto it = std::find_if(targets.begin(), targets.end(),
                              [&](const Target& x) { return x.transform == tr && x.property == curve.property; });
       if (it == targets.end()) {

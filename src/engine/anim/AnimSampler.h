@@ -19,7 +19,7 @@ class AnimSampler {
     float length = 0;
     float weight = 1;
   };
-  using Bindings = std::map<std::string, Ref<Transform>, std::less<>>;
+  using Bindings = AnimBindings;
 
   // Puts every curve's keys in time order (scene files may list them in any order).
   static void SortKeys(List<AnimClip>& clips);

@@ -15,16 +15,7 @@ float AnimationState::NormalizedTime() const {
 void Animation::SyncStates() {
   bool same = states_.size() == clips.size();
   for (std::size_t i = 0; same && i < clips.size(); ++i) same = states_[i].name_ == clips[i].name;
-  if (same) {
-    for (std::size_t i = 0; i < clips.size(); ++i) {
-      AnimationState& s = states_[i];
-      s.length = AnimSampler::ClipLength(clips[i]);
-      s.wrapMode = clips[i].wrapMode != WrapMode::Default ? clips[i].wrapMode
-                   : wrapMode != WrapMode::Default        ? wrapMode
-                                                          : WrapMode::Once;
-    }
-    return;
-  }
+  if (same) return;
   std::vector<AnimationState> old = std::move(states_);
   states_.clear();
   AnimSampler::SortKeys(clips);
@@ -37,13 +28,33 @@ void Animation::SyncStates() {
     s.clip_ = static_cast<int>(i);
     states_.push_back(s);
   }
-  SyncStates();
+  for (AnimationState& s : states_) SyncState(s);
+}
+
+// A clip's length and wrap mode may change under its state: read again where the state is used
+// (a lookup, or a sample while it plays) rather than for every clip at every call.
+void Animation::SyncState(AnimationState& s, bool exact) {
+  const AnimClip& c = clips[static_cast<std::size_t>(s.clip_)];
+  std::size_t keys = 0;
+  for (const AnimCurve& curve : c.curves) keys += curve.keys.size();
+  // A sample trusts the length while the clip's key count, its own length and the state's
+  // length stand; a lookup by name always works it out again.
+  if (exact || keys != s.lengthKeys_ || !(c.length == s.lengthField_) || !(s.length == s.lengthMade_)) {
+    s.length = AnimSampler::ClipLength(c);
+    s.lengthKeys_ = keys;
+    s.lengthField_ = c.length;
+    s.lengthMade_ = s.length;
+  }
+  s.wrapMode = c.wrapMode != WrapMode::Default ? c.wrapMode : wrapMode != WrapMode::Default ? wrapMode : WrapMode::Once;
 }
 
 AnimationState* Animation::Find(std::string_view name, bool diagnose) {
   SyncStates();
   for (AnimationState& s : states_)
-    if (s.name_ == name) return &s;
+    if (s.name_ == name) {
+      SyncState(s);
+      return &s;
+    }
   if (diagnose)
     Log::Diagnostic("Animation on '" + Owner().Name() + "' has no clip '" + std::string(name) + "'");
   return nullptr;
@@ -163,6 +174,7 @@ void Animation::Sample(float seconds) {
   std::vector<AnimationState*> finished;
   for (AnimationState& s : states_) {
     if (!s.enabled_) continue;
+    SyncState(s, false);
     s.time += seconds * s.speed;
     if (s.fadeRate_ > 0) {
       float step = s.fadeRate_ * seconds;

@@ -9,7 +9,11 @@ namespace rw {
 
 namespace {
 std::uint64_t gLastStamp = 0;
+std::uint64_t gHierarchyEpoch = 1;
 }
+
+std::uint64_t Transform::HierarchyEpoch() { return gHierarchyEpoch; }
+void Transform::NoteHierarchyChange() { ++gHierarchyEpoch; }
 
 void Transform::Changed() {
   stamp_ = ++gLastStamp;
@@ -20,8 +24,10 @@ void Transform::Changed() {
 
 void Transform::Refresh() const {
   if (!stale_) return;
-  const glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1), localScale_);
+  // Translation * rotation * scale, written out: the same matrix without two full products.
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
+                        glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
   if (parent_) {
     parent_->Refresh();
     world_ = parent_->world_ * local;
@@ -195,6 +201,7 @@ void Transform::SetAsLastSibling() {
   auto& ch = parent_->children_;
   auto it = std::find(ch.begin(), ch.end(), this);
   if (it != ch.end()) std::rotate(it, it + 1, ch.end());
+  NoteHierarchyChange();
 }
 
 }  // namespace rw

@@ -174,6 +174,7 @@ void World::Commit(const std::vector<GameObject*>& roots) {
   };
   for (GameObject* r : roots) collect(*r);
   for (GameObject* go : order) go->inWorld_ = true;
+  Transform::NoteHierarchyChange();
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> moving;
   auto rest = std::stable_partition(staged_.begin(), staged_.end(), [](auto& p) { return !p->inWorld_; });
   for (auto it = rest; it != staged_.end(); ++it) moving.emplace(it->get(), std::move(*it));
@@ -216,6 +217,7 @@ void World::Discard(const std::vector<GameObject*>& roots) {
     for (Transform* c : go.GetTransform().Children()) collect(c->Owner());
   };
   for (GameObject* r : roots) collect(*r);
+  Transform::NoteHierarchyChange();
   for (GameObject* r : roots)
     if (Transform* p = r->GetTransform().Parent()) {
       auto& ch = p->children_;
@@ -348,6 +350,7 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
   }
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
+  Transform::NoteHierarchyChange();
   child.Changed();
   if (worldStays) {
     child.SetPosition(pos);
@@ -368,6 +371,7 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
 void World::MarkDestroying(GameObject& go) {
   if (go.destroying_) return;
   go.destroying_ = true;
+  Transform::NoteHierarchyChange();
   for (auto& c : go.components_) {
     c->destroying_ = true;
     Refresh(*c);
@@ -475,6 +479,7 @@ void World::Sweep() {
   }
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& g) { return g->destroying_; }),
                  objects_.end());
+  Transform::NoteHierarchyChange();  // pointers to what went are stale now
   scheduler_.Reap();
 }
 

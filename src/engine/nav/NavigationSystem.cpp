@@ -212,8 +212,11 @@ struct NavigationSystem::Impl {
       NavMeshAgent& a = *s->agent;
       if (a.hasDestination_ && !s->arrived && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
           (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-        float d = Remaining(*s);
-        if (d <= std::max(kArrived, a.stoppingDistance)) {
+        const float near = std::max(kArrived, a.stoppingDistance);
+        // The path is never shorter than the straight line: far agents skip walking it.
+        const float* goal = ag->corridor.getTarget();
+        const float dx = goal[0] - ag->npos[0], dy = goal[1] - ag->npos[1], dz = goal[2] - ag->npos[2];
+        if (dx * dx + dy * dy + dz * dz <= near * near && Remaining(*s) <= near) {
           s->arrived = true;
           crowd->resetMoveTarget(s->idx);
         }
@@ -227,7 +230,9 @@ struct NavigationSystem::Impl {
     NavMeshAgent& a = *s.agent;
     Transform& t = a.GetTransform();
     if (a.updatePosition) {
-      t.SetPosition(Vec3(ag->npos[0], ag->npos[1] + a.baseOffset, ag->npos[2]));
+      const Vec3 at(ag->npos[0], ag->npos[1] + a.baseOffset, ag->npos[2]);
+      // A standing agent leaves its transform unchanged, so nothing downstream sees it move.
+      if (!s.written || t.Position() != at) t.SetPosition(at);
       s.written = true;
       s.writtenPos = t.Position();
     }

@@ -90,6 +90,9 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
   dispatcher = std::make_unique<LayerDispatcher>(config.get());
   gravity = gDefaultGravity;
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving collider's box in the tree reaches ahead along its motion, so that walkers are
+  // moved in the tree every few steps rather than at every step (queries stay exact).
+  broadphase->setVelocityPrediction(1);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));

@@ -51,8 +51,25 @@ void NpcSpawnPoint::NpcDied(NpcBrain& npc) {
   if (onNpcDied) onNpcDied(npc);
 }
 
-NavMeshAgent* NpcBrain::Agent() const { return GetComponent<NavMeshAgent>(); }
-Animation* NpcBrain::Anim() const { return Owner().GetComponentInChildren<Animation>(); }
+NavMeshAgent* NpcBrain::Agent() const {
+  NavMeshAgent* a = agent_.Get();
+  if (a && !a->IsDestroying()) return a;
+  a = GetComponent<NavMeshAgent>();
+  agent_ = a;
+  return a;
+}
+
+Animation* NpcBrain::Anim() const {
+  // Kept while the hierarchy stands and the model stays shown.
+  Animation* a = anim_.Get();
+  if (a && !a->IsDestroying() && animEpoch_ == Transform::HierarchyEpoch() && Owner().ActiveInHierarchy() &&
+      a->Owner().ActiveInHierarchy())
+    return a;
+  a = Owner().GetComponentInChildren<Animation>();
+  anim_ = a;
+  animEpoch_ = Transform::HierarchyEpoch();
+  return a;
+}
 
 GameObject* NpcBrain::FindPlayer() {
   if (!player) player = FindWithTag("Player");
@@ -161,8 +178,10 @@ bool NpcBrain::CanSee(GameObject& target) const {
 
 void NpcBrain::Play(const std::string& clip, float fade) {
   Animation* a = Anim();
-  if (!a || clip.empty() || !a->State(clip)) return;
+  if (!a || clip.empty()) return;
+  // Already the clip in front: nothing to look up.
   if (a->IsPlaying(clip) && a->Playing() == clip) return;
+  if (!a->State(clip)) return;
   a->CrossFade(clip, fade);
 }
 

@@ -1,0 +1,196 @@
+// The frame budget of a real level: the busiest gameplay level with its player, its zombies,
+// HUD and minimap, played for 60 s of game time. Per-frame engine time headless, and the whole
+// frame (engine, drawing, the software rasteriser's work) offscreen at 1280 x 720, with the
+// draw calls of each frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/App.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/core/World.h"
+#include "engine/drive/DriveFixtures.h"
+#include "engine/drive/Driver.h"
+#include "engine/io/EngineIo.h"
+#include "engine/physics/PhysicsRuntime.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/store/SettingsDb.h"
+#include "platform/Log.h"
+#include "platform/Npc.h"
+#include "platform/Objects.h"
+#include "platform/Random.h"
+#include "progress/RegisterGameTypes.h"
+
+#ifdef ROTWATCH_HAS_WINDOW
+#include <epoxy/gl.h>
+
+#include "frontend/window/WindowBackend.h"
+#endif
+
+namespace rw {
+namespace {
+
+constexpr double kStep = 1.0 / 60;
+constexpr double kPlaySeconds = 60;
+
+// Into the level as a player gets there: its mode, the level, the briefing's play button, then
+// the controls go to a player that walks, turns and fires.
+constexpr const char* kEnter = R"(set store "Mode1" 1
+set GlobalScripts.CurrLevelIndex 0
+load "GamePlay 1"
+wait 0.7
+press PlayButton
+wait 3
+)";
+constexpr const char* kPlay = R"(key down W
+axis "Mouse X" 0.4
+button down Fire1
+)";
+
+struct Samples {
+  std::vector<double> engine, whole;
+  std::vector<int> draws;
+};
+
+double Mean(const std::vector<double>& v) {
+  return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
+}
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// One run of the game as the application sets it up, with a backend of the caller's choice.
+struct LevelRun {
+  std::unique_ptr<SettingsDb> db = SettingsDb::Open(":memory:");
+  std::unique_ptr<World> world;
+  std::unique_ptr<PhysicsRuntime> physics;
+  std::unique_ptr<Backend> backend;
+  std::unique_ptr<Driver> driver;
+  bool timing = false;
+  Samples samples;
+  std::function<int()> drawCalls = [] { return 0; };
+
+  explicit LevelRun(std::unique_ptr<Backend> b) : backend(std::move(b)) {
+    SetActiveStore(db.get());
+    Random::Seed(0);
+    RegisterAllTypes();
+    RegisterDriveLanguage(Registry::Get());
+    const std::string assets = ROTWATCH_ASSETS_DIR;
+    world = std::make_unique<World>(WorldOptions{assets, kStep, true, false});
+    world->Install<EngineIo>();
+    physics = std::make_unique<PhysicsRuntime>(*world);
+    world->Catalog().Load(assets);
+    std::vector<LoadError> errors;
+    SceneLoader::LoadSharedTemplates(assets + "/templates", errors);
+    std::string error;
+    if (!backend->Open(*world, error)) throw std::runtime_error("backend: " + error);
+    driver = std::make_unique<Driver>(*world, DriveSetup{"level_bench", [this] { return Frame(); }, &quiet_});
+  }
+  ~LevelRun() {
+    driver.reset();
+    backend->Close();
+    physics.reset();
+    world.reset();
+    SetActiveStore(nullptr);
+  }
+
+  bool Frame() {
+    using Clock = std::chrono::steady_clock;
+    if (!world->Running()) return false;
+    backend->PollEvents();
+    auto t0 = Clock::now();
+    world->Frame(kStep);
+    auto t1 = Clock::now();
+    backend->Present();
+    Finish();
+    auto t2 = Clock::now();
+    if (timing) {
+      samples.engine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      samples.whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+      samples.draws.push_back(drawCalls());
+    }
+    return true;
+  }
+  virtual void Finish() {}
+
+  // Enters the level, then times 60 s of play.
+  void Play(benchmark::State& state) {
+    if (driver->Run(kEnter) != 0 || driver->Run(kPlay) != 0) {
+      state.SkipWithError("could not enter the level");
+      return;
+    }
+    zombies = static_cast<int>(FindObjectsOfType<NpcBrain>().size());
+    timing = true;
+    for (int i = 0; i < static_cast<int>(kPlaySeconds / kStep); ++i) Frame();
+    timing = false;
+  }
+  int zombies = 0;
+
+ private:
+  std::ostringstream quiet_;
+};
+
+void Report(benchmark::State& state, const LevelRun& run, bool rendered) {
+  const Samples& s = run.samples;
+  state.counters["engine_ms"] = Mean(s.engine);
+  state.counters["engine_p99_ms"] = Percentile(s.engine, 0.99);
+  state.counters["engine_max_ms"] = s.engine.empty() ? 0 : *std::max_element(s.engine.begin(), s.engine.end());
+  state.counters["zombies"] = run.zombies;
+  state.counters["frames"] = static_cast<double>(s.engine.size());
+  if (!rendered) return;
+  state.counters["frame_ms"] = Mean(s.whole);
+  state.counters["frame_p99_ms"] = Percentile(s.whole, 0.99);
+  double draws = s.draws.empty() ? 0 : std::accumulate(s.draws.begin(), s.draws.end(), 0.0) / static_cast<double>(s.draws.size());
+  state.counters["draw_calls"] = draws;
+  state.counters["draw_calls_max"] = s.draws.empty() ? 0 : *std::max_element(s.draws.begin(), s.draws.end());
+}
+
+void BM_LevelHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    LevelRun run(std::make_unique<HeadlessBackend>(kStep));
+    run.Play(state);
+    Report(state, run, false);
+  }
+}
+BENCHMARK(BM_LevelHeadless)->Unit(benchmark::kSecond)->Iterations(1);
+
+#ifdef ROTWATCH_HAS_WINDOW
+struct RenderedRun : LevelRun {
+  explicit RenderedRun(std::unique_ptr<Backend> b) : LevelRun(std::move(b)) {
+    auto* window = static_cast<WindowBackend*>(backend.get());
+    drawCalls = [window] { return window->Stats().drawCalls; };
+  }
+  void Finish() override { glFinish(); }
+};
+
+std::unique_ptr<Backend> Offscreen() {
+  AppOptions o;
+  o.headless = true;
+  o.screenshot = "unused.png";  // asks the front end for its offscreen renderer
+  return MakeWindowBackend(o);
+}
+
+void BM_LevelSoftwareRendered(benchmark::State& state) {
+  for (auto _ : state) {
+    RenderedRun run(Offscreen());
+    run.Play(state);
+    Report(state, run, true);
+  }
+}
+BENCHMARK(BM_LevelSoftwareRendered)->Unit(benchmark::kSecond)->Iterations(1);
+#endif
+
+}  // namespace
+}  // namespace rw
+
+BENCHMARK_MAIN();
