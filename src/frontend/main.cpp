@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   cli.add_option("--dt", o.dt, "Fixed frame step in seconds for headless runs")->check(kStepSeconds);
   cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kFrameCount);
   cli.add_option("--screenshot", o.screenshot, "Render when the run ends and write this PNG file");
+  auto* record = cli.add_option("--record", o.record,
+                                "Record what the player does into this drive script (F9 stops and starts)");
   auto* check = cli.add_flag("--check", o.check, "Validate every scene and template, list the errors and exit");
   // The engine's own tests run fixture scenes without a drive script; players never need it.
   cli.add_flag("--fixtures", o.fixtures, "Also know the engine's test fixture types")->group("");
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingDirectory);
   window->excludes("--headless");
   check->excludes("--drive");
+  record->excludes(check);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

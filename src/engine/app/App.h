@@ -21,6 +21,7 @@ struct AppOptions {
   double dt = 1.0 / 60.0;    // fixed unscaled step of headless frames
   long long frames = -1;     // stop after this many frames; -1 for no limit
   std::string screenshot;    // PNG written when the run ends
+  std::string record;        // drive script the run is recorded into (F9 stops and starts)
   bool check = false;
   bool fixtures = false;     // also know the engine's test fixture types (for its own tests)
   std::string assetsDir;

@@ -107,6 +107,10 @@ class World {
   };
   TimeState& Time() { return time_; }
   const WorldOptions& Options() const { return options_; }
+  // A recorded window run plays as headless runs do (loads at a fixed frame), and its replay
+  // plays as the window did (the game may hold the pointer).
+  void SetDeterministic(bool on) { options_.deterministic = on; }
+  void SetHasWindow(bool on) { options_.hasWindow = on; }
   // Seconds per fixed sub-step (invalid values ignored); at most maxSubSteps run in a frame
   // and the time past them is dropped rather than carried.
   void SetFixedStep(double seconds, int maxSubSteps = 8);

@@ -14,6 +14,7 @@
 #include "engine/drive/DriveFixtures.h"
 #include "engine/drive/DrivePath.h"
 #include "platform/Errors.h"
+#include "platform/Random.h"
 #include "platform/Store.h"
 #include "platform/Time.h"
 
@@ -27,7 +28,15 @@ using TK = DriveToken::Kind;
 
 std::string Quote(std::string_view s) { return ToText(Value(std::string(s))); }
 
-constexpr const char* kBuiltins[] = {"load", "frames", "wait", "set", "store", "call", "expect", "quit", "echo"};
+constexpr const char* kBuiltins[] = {"load", "frames", "wait", "set", "store", "call", "expect", "quit", "echo",
+                                     "seed", "dt", "step", "windowed"};
+
+// Lines that set a run up without needing a scene: they may come before its first scene loads.
+bool IsPrelude(const std::vector<DriveToken>& t) {
+  const std::string& c = t[0].text;
+  if (c == "seed" || c == "dt" || c == "windowed" || c == "screen" || c == "store" || c == "echo") return true;
+  return c == "set" && t.size() > 1 && t[1].kind == TK::Word && (t[1].text == "store" || t[1].text == "timescale");
+}
 
 bool IsBuiltin(std::string_view name) {
   for (const char* b : kBuiltins)
@@ -211,9 +220,62 @@ int Driver::Run(std::string_view script) {
   return 0;
 }
 
+bool Driver::FrameAtStep() {
+  if (step_ > 0 && setup_.frameAt) return setup_.frameAt(step_);
+  return setup_.frame && setup_.frame();
+}
+
 void Driver::RunFrames(int n) {
   for (int i = 0; i < n; ++i)
-    if (!setup_.frame || !setup_.frame()) break;
+    if (!FrameAtStep()) break;
+}
+
+void Driver::EnsureStarted(const Line& line) {
+  if (started_) return;
+  const auto& t = line.tokens;
+  if (IsPrelude(t)) return;
+  started_ = true;
+  if (t[0].text == "load" || !setup_.start) return;
+  if (!setup_.start()) Bad("the first scene has errors and was not loaded (see the log)");
+}
+
+void Driver::Seed(const Line& line) {
+  const auto& t = line.tokens;
+  std::uint64_t seed = 0;
+  const std::string& w = t.size() == 2 ? t[1].text : std::string();
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), seed);
+  if (t.size() != 2 || t[1].kind != TK::Word || w.empty() || ec != std::errc() || p != w.data() + w.size())
+    Bad("seed takes a whole number, 0 or more: seed 42");
+  Random::Seed(seed);
+  Observe("seed", "seed " + std::to_string(seed));
+}
+
+void Driver::Step(const Line& line) {
+  const auto& t = line.tokens;
+  const std::string& cmd = t[0].text;
+  if (!setup_.frameAt) Bad(cmd + ": this run cannot set the step of its frames");
+  if (t.size() < 2 || (cmd == "dt" && t.size() != 2)) Bad(cmd == "dt" ? "dt takes seconds: dt 0.0166667" : "step takes the seconds of each frame: step 0.016 0.017");
+  std::vector<double> steps;
+  for (std::size_t i = 1; i < t.size(); ++i) {
+    double s = 0;
+    if (t[i].kind != TK::Word || !ParseFloat(t[i].text, s) || !std::isfinite(s) || s < 0 || (cmd == "dt" && s <= 0))
+      Bad(cmd + " takes seconds" + (cmd == "dt" ? " above 0" : ", 0 or more") + ", not " + Quote(t[i].text));
+    steps.push_back(s);
+  }
+  if (cmd == "dt") {
+    step_ = steps[0];
+    return;
+  }
+  for (double s : steps)
+    if (!setup_.frameAt(s)) break;
+}
+
+void Driver::Windowed(const Line& line) {
+  const auto& t = line.tokens;
+  if (t.size() != 2 || t[1].kind != TK::Word || (t[1].text != "on" && t[1].text != "off"))
+    Bad("windowed takes on or off: windowed on");
+  world_.SetHasWindow(t[1].text == "on");
+  Observe("windowed", "windowed " + t[1].text);
 }
 
 Driver::Operand Driver::Eval(const std::vector<DriveToken>& tokens, std::size_t& pos, const TypeDesc* hint) {
@@ -288,7 +350,11 @@ Driver::Operand Driver::Eval(const std::vector<DriveToken>& tokens, std::size_t&
 void Driver::Execute(const Line& line) {
   const auto& t = line.tokens;
   const std::string& cmd = t[0].text;
+  EnsureStarted(line);
   if (cmd == "load") return Load(line);
+  if (cmd == "seed") return Seed(line);
+  if (cmd == "dt" || cmd == "step") return Step(line);
+  if (cmd == "windowed") return Windowed(line);
   if (cmd == "frames") {
     std::int64_t n = 0;
     if (t.size() != 2 || !ParseInt(t[1].text, n) || n < 0 || t[1].kind != TK::Word) Bad("frames takes a count: frames 10");
@@ -300,12 +366,14 @@ void Driver::Execute(const Line& line) {
   if (cmd == "store") {
     if (t.size() != 2 || t[1].kind != TK::Word || t[1].text != "clear") Bad("store takes one command: store clear");
     Store::DeleteAll();
+    Observe(cmd, "store clear");
     return;
   }
   if (cmd == "call") return Call(line);
   if (cmd == "expect") return Expect(line);
   if (cmd == "quit") {
     ExpectEnd(t, 1);
+    Observe(cmd, "quit");
     world_.RequestQuit();
     world_.RunQuit();
     return;
@@ -316,6 +384,7 @@ void Driver::Execute(const Line& line) {
   std::string error = (*h)(ctx);
   if (!error.empty()) Bad(error);
   if (!ctx.failure.empty()) throw DriveFailure(ctx.failure);
+  Observe(cmd, line.text);
 }
 
 void Driver::Load(const Line& line) {
@@ -341,6 +410,7 @@ void Driver::Load(const Line& line) {
   loadMark_ = capture_.Lines().size();
   ForgetUnreadableLines(line.number);
   if (!world_.LoadNow(what)) Bad("scene " + Quote(target) + " has errors and was not loaded (see the log)");
+  Observe("load", "load " + Quote(what));
 }
 
 // Lines that no later expectation can read go, so that a long run's capture stays the size of
@@ -364,7 +434,7 @@ void Driver::Wait(const Line& line) {
   double elapsed = 0;
   // Within a nanosecond: sums of fixed steps land a hair under round numbers.
   while (elapsed + 1e-9 < seconds) {
-    if (!setup_.frame || !setup_.frame()) break;
+    if (!FrameAtStep()) break;
     double step = world_.Time().unscaledDelta;
     if (!(step > 0)) break;
     elapsed += step;
@@ -382,12 +452,14 @@ void Driver::Set(const Line& line) {
     ExpectEnd(t, pos);
     if (std::holds_alternative<Absent>(v.value)) {
       Store::DeleteKey(key);
+      Observe("set store", "set store " + Quote(key) + " absent");
       return;
     }
     auto* i = std::get_if<std::int64_t>(&v.value);
     if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
       Bad("the store holds 32-bit integers, not " + ToText(v.value));
     Store::SetInt(key, static_cast<std::int32_t>(*i));
+    Observe("set store", "set store " + Quote(key) + " " + std::to_string(*i));
     return;
   }
   if (target.kind == TK::Word && target.text == "timescale") {
@@ -396,6 +468,7 @@ void Driver::Set(const Line& line) {
     double d = 0;
     if (!AsNumber(v.value, d)) Bad("timescale takes a number, not " + ToText(v.value));
     Time::SetScale(static_cast<float>(d));
+    Observe("set timescale", "set timescale " + ToText(Value(static_cast<double>(Time::Scale()))));
     return;
   }
   if (target.kind != TK::Word) Bad("set takes a path, store KEY or timescale");
@@ -403,6 +476,7 @@ void Driver::Set(const Line& line) {
   Operand v = Eval(t, pos, node.type);
   ExpectEnd(t, pos);
   DrivePath::Write(node, v.value);
+  Observe("set", line.text);
 }
 
 void Driver::Call(const Line& line) {
@@ -452,6 +526,7 @@ void Driver::Call(const Line& line) {
   // A value such as `store KEY` takes two tokens, so the count above may overshoot.
   ExpectEnd(t, pos);
   world_.CallOperation(*c, op, args);
+  Observe("call", line.text);
 }
 
 std::vector<std::size_t> Driver::GameLinesFrom(std::size_t from) const {

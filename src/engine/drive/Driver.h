@@ -25,6 +25,15 @@ struct DriveSetup {
   std::function<bool()> frame;
   // echo output and failures; standard output when null.
   std::ostream* out = nullptr;
+  // One frame of the given unscaled step (`dt`, `step`); without it those commands are refused.
+  std::function<bool(double)> frameAt;
+  // Loads the run's first scene. Called before the first line that needs a scene, unless that
+  // line is a `load`; the lines before it may only set up the run (seed, dt, windowed, screen,
+  // store clear, set store, set timescale). Null when the run has started already.
+  std::function<bool()> start;
+  // Told of each line that changes the run other than by input or frames, as canonical text
+  // (values evaluated), after it ran: for a recording of the run.
+  std::function<void(const std::string& command, const std::string& text)> observe;
 };
 
 class Driver {
@@ -66,6 +75,14 @@ class Driver {
   void Expect(const Line& line);
   void ExpectLog(const Line& line);
   void Echo(const Line& line);
+  void Seed(const Line& line);
+  void Step(const Line& line);
+  void Windowed(const Line& line);
+  void EnsureStarted(const Line& line);
+  bool FrameAtStep();
+  void Observe(const std::string& command, const std::string& text) {
+    if (setup_.observe) setup_.observe(command, text);
+  }
   void ForgetUnreadableLines(int lineNumber);
   std::vector<std::size_t> GameLinesFrom(std::size_t from) const;
   void Report(const Line& line, const std::string& message, const std::string& expected,
@@ -79,6 +96,8 @@ class Driver {
   std::size_t loadMark_ = 0;   // first captured line since the last load
   std::size_t logCursor_ = 0;  // after the line the last `expect log` matched
   int lastExpectLog_ = 0;      // line number of the script's last `expect log`, 0 for none
+  double step_ = 0;            // set by `dt`; 0 for the application's own step
+  bool started_ = false;       // the first scene is loaded or replaced by a `load`
 };
 
 }  // namespace rw

@@ -143,6 +143,34 @@ std::string AxisCmd(DriveContext& ctx) {
   return "";
 }
 
+std::string MouseCmd(DriveContext& ctx) {
+  const std::string how = ctx.Count() > 1 ? ctx.Text(1) : std::string();
+  InputState& in = Io().Input();
+  std::size_t pos = 2;
+  if (how == "move") {
+    Arity(ctx, 4, "mouse move X Y");
+    double x = Number(ctx, pos, "X");
+    double y = Number(ctx, pos, "Y");
+    in.FeedMouseMove({static_cast<float>(x), static_cast<float>(y)});
+    return "";
+  }
+  if (how != "down" && how != "up") throw DriveBadLine("usage: mouse move X Y, or mouse down|up BUTTON (0 left, 1 right, 2 middle)");
+  Arity(ctx, 3, "mouse down|up BUTTON");
+  int b = Whole(ctx, pos, "BUTTON");
+  if (b < 0 || b > 2) throw DriveBadLine("the mouse buttons are 0 (left), 1 (right) and 2 (middle), not " + std::to_string(b));
+  in.FeedMouseButton(b, how == "down");
+  return "";
+}
+
+std::string ScrollCmd(DriveContext& ctx) {
+  Arity(ctx, 3, "scroll DX DY");
+  std::size_t pos = 1;
+  double x = Number(ctx, pos, "DX");
+  double y = Number(ctx, pos, "DY");
+  Io().Input().FeedScroll({static_cast<float>(x), static_cast<float>(y)});
+  return "";
+}
+
 std::string ScreenCmd(DriveContext& ctx) {
   Arity(ctx, 3, "screen W H");
   std::size_t pos = 1;
@@ -227,6 +255,8 @@ void RegisterIoDriveCommands() {
   DriveCommands::Register("button", ButtonCmd);
   DriveCommands::Register("axis", AxisCmd);
   DriveCommands::Register("screen", ScreenCmd);
+  DriveCommands::Register("mouse", MouseCmd);
+  DriveCommands::Register("scroll", ScrollCmd);
   DriveCommands::Register("tapobject", TapObject);
   RegisterMembers();
 }

@@ -73,6 +73,7 @@ void InputState::Queue(std::size_t sampleOffset, Event e) {
 }
 
 void InputState::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
+  Tell({InputFeed::Kind::Touch, {}, fingerId, 0, phase, position});
   Event e;
   e.kind = EventKind::Touch;
   e.id = fingerId;
@@ -82,6 +83,7 @@ void InputState::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
 }
 
 void InputState::FeedKey(std::string_view name, bool down) {
+  Tell({InputFeed::Kind::Key, std::string(name), 0, 0, {}, {}, 0, down});
   Event e;
   e.kind = EventKind::Key;
   e.name = Lower(name);
@@ -90,6 +92,7 @@ void InputState::FeedKey(std::string_view name, bool down) {
 }
 
 void InputState::FeedButton(std::string_view name, bool down) {
+  Tell({InputFeed::Kind::Button, std::string(name), 0, 0, {}, {}, 0, down});
   Event e;
   e.kind = EventKind::Button;
   e.name = Lower(name);
@@ -98,6 +101,7 @@ void InputState::FeedButton(std::string_view name, bool down) {
 }
 
 void InputState::FeedAxis(std::string_view name, float value) {
+  Tell({InputFeed::Kind::Axis, std::string(name), 0, 0, {}, {}, value});
   Event e;
   e.kind = EventKind::Axis;
   e.name = Lower(name);
@@ -106,6 +110,7 @@ void InputState::FeedAxis(std::string_view name, float value) {
 }
 
 void InputState::FeedMouseMove(Vec2 position) {
+  Tell({InputFeed::Kind::MouseMove, {}, 0, 0, {}, position});
   Event e;
   e.kind = EventKind::MouseMove;
   e.position = position;
@@ -113,6 +118,7 @@ void InputState::FeedMouseMove(Vec2 position) {
 }
 
 void InputState::FeedMouseButton(int button, bool down) {
+  Tell({InputFeed::Kind::MouseButton, {}, button, 0, {}, {}, 0, down});
   if (button < 0 || button > 2) return;
   Event e;
   e.kind = EventKind::MouseButton;
@@ -122,6 +128,7 @@ void InputState::FeedMouseButton(int button, bool down) {
 }
 
 void InputState::FeedScroll(Vec2 delta) {
+  Tell({InputFeed::Kind::Scroll, {}, 0, 0, {}, delta});
   Event e;
   e.kind = EventKind::Scroll;
   e.position = delta;
@@ -129,6 +136,7 @@ void InputState::FeedScroll(Vec2 delta) {
 }
 
 void InputState::PressKey(std::string_view name) {
+  Tell({InputFeed::Kind::PressKey, std::string(name)});
   Event e;
   e.kind = EventKind::Key;
   e.name = Lower(name);
@@ -139,6 +147,7 @@ void InputState::PressKey(std::string_view name) {
 }
 
 void InputState::PressButton(std::string_view name) {
+  Tell({InputFeed::Kind::PressButton, std::string(name)});
   Event e;
   e.kind = EventKind::Button;
   e.name = Lower(name);
@@ -149,6 +158,7 @@ void InputState::PressButton(std::string_view name) {
 }
 
 int InputState::Tap(Vec2 position) {
+  Tell({InputFeed::Kind::Tap, {}, 0, 0, {}, position});
   std::vector<int> used;
   for (const Touch& t : touches_) used.push_back(t.fingerId);
   for (const auto& frame : pending_)
@@ -168,6 +178,7 @@ int InputState::Tap(Vec2 position) {
 }
 
 void InputState::SetScreenSize(int width, int height) {
+  Tell({InputFeed::Kind::Screen, {}, width, height});
   width_ = std::max(1, width);
   height_ = std::max(1, height);
 }

@@ -13,6 +13,25 @@
 
 namespace rw {
 
+// One feeding call as it was made, for a listener that records a run (the app's recorder).
+struct InputFeed {
+  enum class Kind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll, PressKey, PressButton, Tap, Screen };
+  Kind kind = Kind::Key;
+  std::string name;  // key, button or axis, as given
+  int id = 0;        // finger, mouse button; the screen's width
+  int height = 0;    // the screen's height
+  TouchPhase phase = TouchPhase::Began;
+  Vec2 position{0, 0};  // touch, mouse or tap position; scroll delta
+  float value = 0;
+  bool down = false;
+};
+
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void Fed(const InputFeed& feed) = 0;
+};
+
 class InputState {
  public:
   // Part of a world's EngineIo, which provides it to the world: the current world's is the
@@ -46,6 +65,8 @@ class InputState {
   void SetMobile(bool mobile) { mobile_ = mobile; }
   // Whether events wait for a sample (the drive language waits for none before `frames`).
   bool HasPendingEvents() const;
+  // Told of every feeding call from now on (nullptr: none); not owned.
+  void SetListener(InputListener* listener) { listener_ = listener; }
 
   // ---- Sampling --------------------------------------------------------------------------
   void Sample();
@@ -154,6 +175,10 @@ class InputState {
   int height_ = 720;
   bool mobile_ = false;
   bool mouseSeen_ = false;
+  InputListener* listener_ = nullptr;
+  void Tell(InputFeed f) {
+    if (listener_) listener_->Fed(f);
+  }
 };
 
 }  // namespace rw

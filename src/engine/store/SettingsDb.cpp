@@ -720,6 +720,16 @@ bool SettingsDb::Has(const std::string& key) {
   throw StoreError(Named(path_) + ": cannot read " + Quoted(key) + ": " + ErrorOf(db_, rc));
 }
 
+std::vector<std::pair<std::string, std::int32_t>> SettingsDb::Entries() {
+  std::vector<std::pair<std::string, std::int32_t>> out;
+  const int rc = Query(db_,
+                       "SELECT key, value FROM settings WHERE typeof(value) = 'integer' "
+                       "AND value BETWEEN -2147483648 AND 2147483647 ORDER BY key",
+                       [&](sqlite3_stmt* s) { out.emplace_back(Text(s, 0), sqlite3_column_int(s, 1)); });
+  if (rc != SQLITE_OK && rc != SQLITE_DONE) throw StoreError(Named(path_) + ": cannot list the settings: " + ErrorOf(db_, rc));
+  return out;
+}
+
 void SettingsDb::RequireWritable(const std::string& what) const {
   if (readOnly_) throw StoreError(Named(path_) + " is read-only; cannot " + what);
 }

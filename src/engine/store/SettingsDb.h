@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +37,8 @@ class SettingsDb {
   void Set(const std::string& key, std::int32_t value);
   // Whether Get would give a value: a key holding a non-32-bit value counts as absent.
   bool Has(const std::string& key);
+  // Every key holding a 32-bit integer, in key order.
+  std::vector<std::pair<std::string, std::int32_t>> Entries();
   // Throw StoreError on failure or when read-only.
   void Delete(const std::string& key);
   void DeleteAll();
