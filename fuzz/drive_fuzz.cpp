@@ -34,14 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     rw::World world(rw::WorldOptions{"", 1.0 / 60.0, true, false});
     int frames = 0;
-    auto frame = [&]() -> bool {
+    auto frameAt = [&](double step) -> bool {
       if (!world.Running() || frames >= kFrameBudget) return false;
       ++frames;
-      world.Frame();
+      world.Frame(step);
       return true;
     };
     std::ostringstream out;
-    rw::Driver driver(world, rw::DriveSetup{std::string(ROTWATCH_TEST_DIR) + "/drive/fuzz.drive", frame, &out});
+    rw::DriveSetup setup{std::string(ROTWATCH_TEST_DIR) + "/drive/fuzz.drive", [&] { return frameAt(1.0 / 60.0); }, &out};
+    setup.frameAt = frameAt;
+    rw::Driver driver(world, setup);
     if (driver.Run(script) == 0) world.RunQuit();
   }
   rw::SetActiveStore(nullptr);

@@ -178,7 +178,7 @@ TEST_F(ReplayTest, AMissionRecordedInOneRunReplaysInAnotherToTheSameLogStoreAndD
 
   const std::vector<std::string> log = GameLines(played.output);
   EXPECT_EQ(GameLines(replayed.output), log);
-  EXPECT_NE(std::find(log.begin(), log.end(), "Its Hit "), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "misionsucess"), log.end());
   const auto store = StoreOf(File("played.db"));
   EXPECT_EQ(StoreOf(File("replayed.db")), store);
   bool credited = false;
