@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", o.screenshot, "Render when the run ends and write this PNG file");
   auto* record = cli.add_option("--record", o.record,
                                 "Record what the player does into this drive script (F9 stops and starts)");
+  cli.add_flag("--autoplay", o.autoplay,
+               "The player bot plays; with --headless --scene NAME it plays that mission and exits 0 won, 1 lost");
   auto* check = cli.add_flag("--check", o.check, "Validate every scene and template, list the errors and exit");
   // The engine's own tests run fixture scenes without a drive script; players never need it.
   cli.add_flag("--fixtures", o.fixtures, "Also know the engine's test fixture types")->group("");

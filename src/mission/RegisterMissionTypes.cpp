@@ -1,5 +1,6 @@
 // Mission play: each behaviour with its fields in declaration order, its operations and statics.
 #include "mission/AllPlayers.h"
+#include "mission/AutoplayDirector.h"
 #include "mission/ChangeEnviroment.h"
 #include "mission/DestroyObject.h"
 #include "mission/GameDialogs.h"
@@ -16,6 +17,7 @@
 #include "mission/triggerattack.h"
 #include "platform/Npc.h"
 #include "platform/Reflect.h"
+#include "platform/Scenes.h"
 #include "platform/Shooting.h"
 
 namespace rw {
@@ -225,6 +227,17 @@ void RegisterMissionTypes(Registry& r) {
   // The shooting kit's targets report their kills to this scene's objective list.
   BulletHitTarget::reportKill = [] { ObjectiveHandler::instance->EnemyKilled(); };
   NpcHealth::reportKill = [] { ObjectiveHandler::instance->EnemyKilled(); };
+  r.Add<AutoplayDirector>("AutoplayDirector")
+      .Field("tapDelay", &AutoplayDirector::tapDelay)
+      .Field("nextDelay", &AutoplayDirector::nextDelay)
+      .Field("giveUpAfter", &AutoplayDirector::giveUpAfter)
+      .Private("outcome", &AutoplayDirector::outcome)
+      .Private("buttonClock", &AutoplayDirector::buttonClock)
+      .Private("dialogClock", &AutoplayDirector::dialogClock);
+  // Turning the bot on brings its director into the running game.
+  Autoplay::onSwitch = [](bool on) {
+    if (on) AutoplayDirector::Ensure();
+  };
 }
 
 }  // namespace rw

@@ -103,6 +103,21 @@ class Input {
   static bool IsPointerOverUi(int pointerId);
 };
 
+// What a program that plays (the player bot) feeds, through the same path as the keys, pads and
+// the drive language: each takes effect at the next input sample, so nothing it feeds changes
+// the frame under way.
+class InputFeed {
+ public:
+  // Holds until fed again; 0 hands the axis back to its keys or mouse.
+  static void Axis(std::string_view name, float value);
+  static void Button(std::string_view name, bool down);
+  // Held for exactly one frame.
+  static void PressButton(std::string_view name);
+  static void PressKey(std::string_view name);
+  // A touch that begins at the next sample and ends where it began at the one after.
+  static void Tap(Vec2 touchPoint);
+};
+
 class Screen {
  public:
   // Whole pixels; 1280 x 720 headless until told otherwise.

@@ -19,6 +19,7 @@
 #include "engine/store/SettingsDb.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Scenes.h"
 
 namespace rw {
 namespace {
@@ -247,6 +248,13 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
     return Fail("scene \"" + first + "\" has errors and was not loaded");
   }
 
+  if (o.autoplay) {
+    Autoplay::exitOnOutcome = headless && !driver;
+    Autoplay::continueAfterWin = !headless && !driver;
+    if (!Autoplay::onSwitch) return Fail("--autoplay: this build has no player bot");
+    Autoplay::Set(true);
+  }
+
   int status = 0;
   if (driver) {
     status = driver->RunFile();
@@ -275,6 +283,7 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   stopRecording();
   // A failed script stops at once; otherwise the end of the run is the application quitting.
   if (status == 0) world.RunQuit();
+  if (status == 0) status = world.exitStatus;
 
   if (!o.screenshot.empty() && !backend->Screenshot(o.screenshot, error)) {
     std::cerr << "rotwatch: " << error << std::endl;

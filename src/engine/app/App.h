@@ -23,6 +23,7 @@ struct AppOptions {
   std::string screenshot;    // PNG written when the run ends
   std::string record;        // drive script the run is recorded into (F9 stops and starts)
   bool check = false;
+  bool autoplay = false;     // the player bot plays; headless, the mission's end ends the run
   bool fixtures = false;     // also know the engine's test fixture types (for its own tests)
   std::string assetsDir;
 

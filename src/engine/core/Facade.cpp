@@ -144,5 +144,7 @@ bool Scenes::IsLoading() { return W().LoadingInBackground(); }
 void Application::Quit() { W().RequestQuit(); }
 bool Application::IsQuitting() { return W().QuitRequested(); }
 bool Application::HasWindow() { return W().Options().hasWindow; }
+void Application::SetExitStatus(int status) { W().exitStatus = status; }
+int Application::ExitStatus() { return W().exitStatus; }
 
 }  // namespace rw

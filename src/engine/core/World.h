@@ -84,6 +84,8 @@ class World {
   bool Running() const { return !quitDone_; }
   void RequestQuit();
   bool QuitRequested() const { return quitRequested_; }
+  // What the game asks the run to exit with (Application::SetExitStatus).
+  int exitStatus = 0;
   // Runs the on-quit hooks now (once).
   void RunQuit();
 

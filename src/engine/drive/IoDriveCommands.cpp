@@ -10,6 +10,7 @@
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
 #include "platform/Audio.h"
+#include "platform/Scenes.h"
 #include "platform/UI.h"
 
 namespace rw {
@@ -134,6 +135,16 @@ std::string ButtonCmd(DriveContext& ctx) {
   return "";
 }
 
+// The bot plays through the same input the lines above feed.
+std::string AutoplayCmd(DriveContext& ctx) {
+  Arity(ctx, 2, "autoplay on|off");
+  const std::string how = ctx.Text(1);
+  if (how != "on" && how != "off") throw DriveBadLine("autoplay takes on or off, not " + Quote(how));
+  if (!Autoplay::onSwitch) throw DriveBadLine("this run has no player bot to hand the controls to");
+  Autoplay::Set(how == "on");
+  return "";
+}
+
 std::string AxisCmd(DriveContext& ctx) {
   Arity(ctx, 3, "axis NAME VALUE");
   const std::string name = ctx.Text(1);
@@ -254,6 +265,7 @@ void RegisterIoDriveCommands() {
   DriveCommands::Register("key", KeyCmd);
   DriveCommands::Register("button", ButtonCmd);
   DriveCommands::Register("axis", AxisCmd);
+  DriveCommands::Register("autoplay", AutoplayCmd);
   DriveCommands::Register("screen", ScreenCmd);
   DriveCommands::Register("mouse", MouseCmd);
   DriveCommands::Register("scroll", ScrollCmd);

@@ -36,6 +36,12 @@ const Component* Input::PointerOwner(int id) { return InputState::Current().Owne
 bool Input::IsPointerClaimed(int id) { return InputState::Current().Claimed(id); }
 bool Input::IsPointerOverUi(int id) { return InputState::Current().OverUi(id); }
 
+void InputFeed::Axis(std::string_view name, float value) { InputState::Current().FeedAxis(name, value); }
+void InputFeed::Button(std::string_view name, bool down) { InputState::Current().FeedButton(name, down); }
+void InputFeed::PressButton(std::string_view name) { InputState::Current().PressButton(name); }
+void InputFeed::PressKey(std::string_view name) { InputState::Current().PressKey(name); }
+void InputFeed::Tap(Vec2 touchPoint) { InputState::Current().Tap(touchPoint); }
+
 int Screen::Width() { return InputState::Current().ScreenWidth(); }
 int Screen::Height() { return InputState::Current().ScreenHeight(); }
 Vec2 Screen::ToGui(Vec2 p) { return {p.x, static_cast<float>(Height()) - p.y}; }

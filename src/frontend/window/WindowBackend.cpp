@@ -21,6 +21,7 @@
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/TextureCache.h"
 #include "frontend/window/UiPainter.h"
+#include "platform/Scenes.h"
 #include "platform/Time.h"
 
 namespace rw {
@@ -33,6 +34,7 @@ constexpr int kMaxUncappedRate = 240;
 constexpr const char* kStatsKey = "F1";
 constexpr const char* kDebugKey = "F3";
 constexpr const char* kScreenshotKey = "F12";
+constexpr const char* kAutoplayKey = "F8";
 
 double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -280,6 +282,7 @@ void WindowBackend::DrawFrame() {
   if (keys.KeyDown(kStatsKey)) showStats_ = !showStats_;
   if (keys.KeyDown(kDebugKey)) showDebug_ = !showDebug_;
   if (keys.KeyDown(kScreenshotKey)) screenshotWanted_ = true;
+  if (keys.KeyDown(kAutoplayKey) && Autoplay::onSwitch) Autoplay::Set(!Autoplay::On());
   const RenderFrame& frame = io->Frame();
   auto started = std::chrono::steady_clock::now();
   stats_.BeginFrame();

@@ -1,4 +1,5 @@
 #include "kits/RegisterKitTypes.h"
+#include "platform/AutoPilot.h"
 #include "platform/Player.h"
 
 namespace rw {
@@ -72,6 +73,33 @@ void RegisterPlayerKit(Registry& r) {
       .Op("ToggleInvertY", &PlayerSettings::ToggleInvertY)
       .Op("VolumeUp", &PlayerSettings::VolumeUp)
       .Op("VolumeDown", &PlayerSettings::VolumeDown);
+  r.AddEnum<PilotMode>("PilotMode",
+                       {{"Idle", 0}, {"Travel", 1}, {"Engage", 2}, {"Retreat", 3}, {"Search", 4}});
+  r.Add<AutoPilot>("AutoPilot")
+      .Field("reactionTime", &AutoPilot::reactionTime)
+      .Field("turnRate", &AutoPilot::turnRate)
+      .Field("turnGain", &AutoPilot::turnGain)
+      .Field("sightRange", &AutoPilot::sightRange)
+      .Field("viewCone", &AutoPilot::viewCone)
+      .Field("aimTolerance", &AutoPilot::aimTolerance)
+      .Field("engageRange", &AutoPilot::engageRange)
+      .Field("retreatHealth", &AutoPilot::retreatHealth)
+      .Field("retreatDistance", &AutoPilot::retreatDistance)
+      .Field("burstShots", &AutoPilot::burstShots)
+      .Field("burstPause", &AutoPilot::burstPause)
+      .Field("fire", &AutoPilot::fire)
+      .Field("switchWeapons", &AutoPilot::switchWeapons)
+      .Private("mode", &AutoPilot::mode)
+      .Private("target", &AutoPilot::target)
+      .Private("goalMarker", &AutoPilot::goalMarker)
+      .Private("reachedZone", &AutoPilot::reachedZone)
+      .Private("triggerPulls", &AutoPilot::triggerPulls)
+      .Private("reloads", &AutoPilot::reloads)
+      .Private("switches", &AutoPilot::switches)
+      .Private("jumps", &AutoPilot::jumps)
+      .Private("seenFor", &AutoPilot::seenFor)
+      .Private("destination", &AutoPilot::destination)
+      .Op("Release", &AutoPilot::Release);
   r.Add<CameraRig>("CameraRig")
       .Field("player", &CameraRig::player)
       .Field("bobAmount", &CameraRig::bobAmount)
