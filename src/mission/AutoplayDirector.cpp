@@ -86,23 +86,38 @@ void AutoplayDirector::OnFrame() {
   if (sceneSeen_ != Scenes::ActiveIndex() || since < lastSince_) {
     outcome = 0;
     buttonClock = dialogClock = 0;
+    deathToDialog = -1;
+    diedAt_ = -1;
+    missionless_ = 0;
   }
   sceneSeen_ = Scenes::ActiveIndex();
   lastSince_ = since;
 
-  if (PlayerCharacter* player = PlayerCharacter::instance.Get())
+  if (PlayerCharacter* player = PlayerCharacter::instance.Get()) {
     if (!player->GetComponent<AutoPilot>()) player->Owner().AddComponent<AutoPilot>();
+    if (player->dead && diedAt_ < 0) diedAt_ = Time::SinceSceneLoad();
+  }
 
   const float dt = Time::UnscaledDelta();
   GameDialogs* dialogs = GameDialogs::instance.Get();
   GameManager1* mission = GameManager1::instance.Get();
-  if (!dialogs || !mission) return;
+  if (!dialogs || !mission) {
+    // Headless, a scene with nothing to win would run for ever.
+    missionless_ += dt;
+    if (Autoplay::exitOnOutcome && missionless_ > 5) {
+      Log::Write("autoplay: the scene \"" + Scenes::ActiveName() + "\" has no mission to play");
+      Application::SetExitStatus(2);
+      Application::Quit();
+    }
+    return;
+  }
 
   if (outcome == 0) {
     if (dialogs->successPanel && dialogs->successPanel->ActiveInHierarchy()) {
       Finish(true, "success dialog");
     } else if (dialogs->failedPanel && dialogs->failedPanel->ActiveInHierarchy()) {
-      Finish(false, "failure dialog");
+      if (diedAt_ >= 0) deathToDialog = static_cast<float>(Time::SinceSceneLoad() - diedAt_);
+      Finish(false, diedAt_ >= 0 ? "the player died" : "failure dialog");
     } else if (Autoplay::exitOnOutcome && Time::SinceSceneLoad() > giveUpAfter) {
       Finish(false, "no end in sight");
     }

@@ -12,6 +12,8 @@ class AutoplayDirector : public Behaviour {
   float nextDelay = 3;     // real seconds the won dialog stays before Next
   float giveUpAfter = 1800;  // scaled seconds of one mission before a headless run calls it lost
   int outcome = 0;         // 1 won, -1 lost, 0 still playing (this scene)
+  // Scaled seconds from the player's death to the failure dialog, once both happened.
+  float deathToDialog = -1;
   float buttonClock = 0;
   float dialogClock = 0;
 
@@ -25,6 +27,8 @@ class AutoplayDirector : public Behaviour {
   int sceneSeen_ = -2;
   double lastSince_ = 0;
   bool applied_ = false;
+  double diedAt_ = -1;
+  float missionless_ = 0;
 };
 
 }  // namespace rw

@@ -232,6 +232,7 @@ void RegisterMissionTypes(Registry& r) {
       .Field("nextDelay", &AutoplayDirector::nextDelay)
       .Field("giveUpAfter", &AutoplayDirector::giveUpAfter)
       .Private("outcome", &AutoplayDirector::outcome)
+      .Private("deathToDialog", &AutoplayDirector::deathToDialog)
       .Private("buttonClock", &AutoplayDirector::buttonClock)
       .Private("dialogClock", &AutoplayDirector::dialogClock);
   // Turning the bot on brings its director into the running game.

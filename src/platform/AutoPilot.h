@@ -27,6 +27,7 @@ class AutoPilot : public Behaviour {
   float aimTolerance = 1.2f;    // times the target's angular radius that still counts as on it
   // Fighting.
   float engageRange = 16;       // closes in beyond this (or the gun's reach, if shorter)
+  float keepDistance = 4;       // gives ground to a zombie nearer than this
   float retreatHealth = 0.35f;  // of the maximum hit points
   float retreatDistance = 5;    // a zombie this near a weak player sends them back
   int burstShots = 5;           // an automatic's burst before letting go

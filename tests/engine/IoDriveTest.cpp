@@ -57,6 +57,7 @@ TEST_F(IoDriveTest, MalformedCommandsAreBadLines) {
   const char* scripts[] = {
       "tap 1",          "tap x 2",         "touch 1 flying 0 0", "touch 1.5 began 0 0", "key sideways P",
       "button hold Jump", "axis Horizontal", "screen 0 10",      "press",               "gui",
+      "autoplay",         "autoplay maybe",  "autoplay on off",
   };
   for (const char* s : scripts) EXPECT_EQ(Run(s), 2) << s << "\n" << out.str();
 }

@@ -152,7 +152,7 @@ void AutoPilot::OnFrame() {
     if (aimAt->distance > reach) {
       destination = at;
       move = p.path.Step(feet, at, dt);
-    } else if (aimAt->distance < 4.0f) {
+    } else if (aimAt->distance < keepDistance) {
       // Zombies strike at arm's length: give ground while shooting.
       Vec3 away = feet - at;
       away.y = 0;
@@ -181,8 +181,19 @@ void AutoPilot::OnFrame() {
     if (!goal) {
       p.wanderClock -= dt;
       if (!p.wandering || p.wanderClock <= 0 || glm::length(p.wanderGoal - feet) < 1.5f) {
-        Vec3 pick = feet + Vec3{Random::Range(-18.0f, 18.0f), 0, Random::Range(-18.0f, 18.0f)}, onMesh;
-        if (Navigation::HasMesh() && Navigation::SamplePosition(pick, 6, onMesh)) pick = onMesh;
+        // Somewhere the mesh reaches; off it the walk would end at the level's edge.
+        Vec3 pick = feet;
+        for (int tries = 0; tries < 6; ++tries) {
+          Vec3 guess = feet + Vec3{Random::Range(-18.0f, 18.0f), 0, Random::Range(-18.0f, 18.0f)}, onMesh;
+          if (!Navigation::HasMesh()) {
+            pick = guess;
+            break;
+          }
+          if (Navigation::SamplePosition(guess, 3, onMesh)) {
+            pick = onMesh;
+            break;
+          }
+        }
         p.wanderGoal = pick;
         p.wandering = true;
         p.wanderClock = 6;

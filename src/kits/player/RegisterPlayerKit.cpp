@@ -83,6 +83,7 @@ void RegisterPlayerKit(Registry& r) {
       .Field("viewCone", &AutoPilot::viewCone)
       .Field("aimTolerance", &AutoPilot::aimTolerance)
       .Field("engageRange", &AutoPilot::engageRange)
+      .Field("keepDistance", &AutoPilot::keepDistance)
       .Field("retreatHealth", &AutoPilot::retreatHealth)
       .Field("retreatDistance", &AutoPilot::retreatDistance)
       .Field("burstShots", &AutoPilot::burstShots)
