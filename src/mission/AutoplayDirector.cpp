@@ -33,7 +33,7 @@ Button* Pressable(GameObject* o) {
 void TapOn(Button& b) {
   if (auto* rt = b.GetComponent<RectTransform>()) {
     const Rect r = rt->ScreenRect();
-    InputFeed::Tap({r.x + r.width / 2, r.y + r.height / 2});
+    BotInput::Tap({r.x + r.width / 2, r.y + r.height / 2});
   }
 }
 

@@ -106,7 +106,7 @@ class Input {
 // What a program that plays (the player bot) feeds, through the same path as the keys, pads and
 // the drive language: each takes effect at the next input sample, so nothing it feeds changes
 // the frame under way.
-class InputFeed {
+class BotInput {
  public:
   // Holds until fed again; 0 hands the axis back to its keys or mouse.
   static void Axis(std::string_view name, float value);

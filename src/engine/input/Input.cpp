@@ -36,11 +36,11 @@ const Component* Input::PointerOwner(int id) { return InputState::Current().Owne
 bool Input::IsPointerClaimed(int id) { return InputState::Current().Claimed(id); }
 bool Input::IsPointerOverUi(int id) { return InputState::Current().OverUi(id); }
 
-void InputFeed::Axis(std::string_view name, float value) { InputState::Current().FeedAxis(name, value); }
-void InputFeed::Button(std::string_view name, bool down) { InputState::Current().FeedButton(name, down); }
-void InputFeed::PressButton(std::string_view name) { InputState::Current().PressButton(name); }
-void InputFeed::PressKey(std::string_view name) { InputState::Current().PressKey(name); }
-void InputFeed::Tap(Vec2 touchPoint) { InputState::Current().Tap(touchPoint); }
+void BotInput::Axis(std::string_view name, float value) { InputState::Current().FeedAxis(name, value); }
+void BotInput::Button(std::string_view name, bool down) { InputState::Current().FeedButton(name, down); }
+void BotInput::PressButton(std::string_view name) { InputState::Current().PressButton(name); }
+void BotInput::PressKey(std::string_view name) { InputState::Current().PressKey(name); }
+void BotInput::Tap(Vec2 touchPoint) { InputState::Current().Tap(touchPoint); }
 
 int Screen::Width() { return InputState::Current().ScreenWidth(); }
 int Screen::Height() { return InputState::Current().ScreenHeight(); }

@@ -63,10 +63,10 @@ void AutoPilot::OnDisable() { Release(); }
 void AutoPilot::Release() {
   if (!parts_) return;
   Parts& p = *parts_;
-  if (p.fireHeld) InputFeed::Button("Fire1", false);
-  if (p.runHeld) InputFeed::Button("Run", false);
+  if (p.fireHeld) BotInput::Button("Fire1", false);
+  if (p.runHeld) BotInput::Button("Run", false);
   if (p.axesFed)
-    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) InputFeed::Axis(axis, 0);
+    for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) BotInput::Axis(axis, 0);
   p.fireHeld = p.runHeld = p.axesFed = false;
   p.aim.Reset();
   mode = PilotMode::Idle;
@@ -208,7 +208,7 @@ void AutoPilot::OnFrame() {
     run = p.hurtClock <= 0;
   }
   if (p.path.Stuck()) {
-    InputFeed::PressButton("Jump");
+    BotInput::PressButton("Jump");
     ++jumps;
   }
 
@@ -230,18 +230,18 @@ void AutoPilot::OnFrame() {
   const float sens = motor->lookSensitivity * FirstPersonMotor::sensitivityScale * motor->lookScale;
   const float ySign = (motor->invertY != FirstPersonMotor::invertLook) ? -1.0f : 1.0f;
   if (sens > 0) {
-    InputFeed::Axis("Mouse X", turn.x / sens);
-    InputFeed::Axis("Mouse Y", -turn.y / (sens * ySign));
+    BotInput::Axis("Mouse X", turn.x / sens);
+    BotInput::Axis("Mouse Y", -turn.y / (sens * ySign));
   }
 
   // ---- Walking, in the player's own frame ----
   const float yaw = motor->yaw * math::kDegToRad;
   const Vec3 forward{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
-  InputFeed::Axis("Horizontal", glm::dot(move, right));
-  InputFeed::Axis("Vertical", glm::dot(move, forward));
+  BotInput::Axis("Horizontal", glm::dot(move, right));
+  BotInput::Axis("Vertical", glm::dot(move, forward));
   p.axesFed = true;
   if (run != p.runHeld) {
-    InputFeed::Button("Run", run);
+    BotInput::Button("Run", run);
     p.runHeld = run;
   }
 
@@ -260,7 +260,7 @@ void AutoPilot::OnFrame() {
         hold = true;
         break;
       case pilot::Trigger::Pull::Press:
-        InputFeed::PressButton("Fire1");
+        BotInput::PressButton("Fire1");
         ++triggerPulls;
         break;
       case pilot::Trigger::Pull::None:
@@ -269,7 +269,7 @@ void AutoPilot::OnFrame() {
   }
   if (hold && !p.fireHeld) ++triggerPulls;
   if (hold != p.fireHeld) {
-    InputFeed::Button("Fire1", hold);
+    BotInput::Button("Fire1", hold);
     p.fireHeld = hold;
   }
 
@@ -278,7 +278,7 @@ void AutoPilot::OnFrame() {
   p.switchClock += dt;
   if (gun && !gun->reloading && gun->reserve > 0 && p.reloadClock <= 0 &&
       (gun->magazine == 0 || (p.unseenFor > 1.5f && gun->magazine < gun->magazineSize / 2))) {
-    InputFeed::PressButton("Reload");
+    BotInput::PressButton("Reload");
     ++reloads;
     p.reloadClock = 0.5f;
   }
@@ -289,7 +289,7 @@ void AutoPilot::OnFrame() {
       const int slot = p.weapons.Better(*weapons, weapons->currentWeapon, distance);
       const std::string key = slot >= 0 ? KeyFor(GetComponent<PlayerControls>(), slot) : "";
       if (!key.empty()) {
-        InputFeed::PressKey(key);
+        BotInput::PressKey(key);
         ++switches;
         p.switchClock = 0;
       }
