@@ -162,9 +162,14 @@ void AutoPilot::OnFrame() {
       p.path.Forget();
     }
   } else {
-    // Nothing in sight: the nearest zombie the minimap shows, the marked zone, or a look round.
+    // Nothing in sight: a place the level marks to reach, the nearest zombie the minimap shows,
+    // the marked zone, or a look round.
     std::optional<Vec3> goal;
     float best = 1e9f;
+    if (!p.senses.Beacons().empty()) {
+      goal = p.senses.Beacons().front();
+      best = -1;
+    }
     for (const Vec3& m : p.senses.OnMap()) {
       const float d = glm::length(m - feet);
       if (d < best) {

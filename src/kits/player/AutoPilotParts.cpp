@@ -96,13 +96,23 @@ void Senses::Look(GameObject& player, Vec3 eye, Vec3 viewForward, float range, f
   }
   zone_.reset();
   zoneObject_ = nullptr;
+  beacons_.clear();
   for (MinimapMarker* m : FindLiveObjectsOfType<MinimapMarker>()) {
-    if (m->area <= 0) continue;
-    zone_ = m->GetTransform().Position();
-    zoneRadius_ = m->area;
-    zoneObject_ = &m->Owner();
-    break;
+    GameObject& o = m->Owner();
+    if (m->area > 0) {
+      if (!zone_) {
+        zone_ = m->GetTransform().Position();
+        zoneRadius_ = m->area;
+        zoneObject_ = &o;
+      }
+      continue;
+    }
+    // A dot that is no zombie and not the player: somewhere to go.
+    if (o.GetComponent<NpcHealth>() || o.GetComponent<BulletHitTarget>() || Within(o, player)) continue;
+    beacons_.push_back(m->GetTransform().Position());
   }
+  std::sort(beacons_.begin(), beacons_.end(),
+            [&](Vec3 a, Vec3 b) { return glm::length(a - feet) < glm::length(b - feet); });
 }
 
 std::optional<Sighting> Senses::Track(GameObject& player, Vec3 eye, GameObject& object, float range) const {

@@ -37,6 +37,8 @@ class Senses {
   // Whether a known object is still in plain sight (it may be outside the view cone).
   std::optional<Sighting> Track(GameObject& player, Vec3 eye, GameObject& object, float range) const;
   const std::vector<Vec3>& OnMap() const { return onMap_; }
+  // Places the level marks for the player to reach (an exit), nearest first.
+  const std::vector<Vec3>& Beacons() const { return beacons_; }
   std::optional<Vec3> Zone() const { return zone_; }
   float ZoneRadius() const { return zoneRadius_; }
   GameObject* ZoneObject() const { return zoneObject_; }
@@ -46,6 +48,7 @@ class Senses {
  private:
   std::vector<Sighting> seen_;
   std::vector<Vec3> onMap_;
+  std::vector<Vec3> beacons_;
   std::optional<Vec3> zone_;
   float zoneRadius_ = 0;
   GameObject* zoneObject_ = nullptr;
