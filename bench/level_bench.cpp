@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -41,15 +42,34 @@ namespace {
 constexpr double kStep = 1.0 / 60;
 constexpr double kPlaySeconds = 60;
 
-// Into the level as a player gets there: its mode, the level, the briefing's play button, then
+// The busiest level: the last of "GamePlay 2" (its squad, waves and spawners, runners among
+// them) in the forest, the environment with the most to draw. ROTWATCH_LEVEL="SCENE;MODE;INDEX"
+// measures another.
+struct LevelChoice {
+  std::string scene = "GamePlay 2";
+  int mode = 3, index = 9;
+};
+LevelChoice Chosen() {
+  LevelChoice c;
+  if (const char* env = std::getenv("ROTWATCH_LEVEL")) {
+    std::string s = env;
+    auto a = s.find(';'), b = s.rfind(';');
+    if (a != std::string::npos && b != a) {
+      c.scene = s.substr(0, a);
+      c.mode = std::atoi(s.substr(a + 1, b - a - 1).c_str());
+      c.index = std::atoi(s.substr(b + 1).c_str());
+    }
+  }
+  return c;
+}
+
+// Into the level as a player gets there: its mode, the level, the briefing's play button; then
 // the controls go to a player that walks, turns and fires.
-constexpr const char* kEnter = R"(set store "Mode1" 1
-set GlobalScripts.CurrLevelIndex 0
-load "GamePlay 1"
-wait 0.7
-press PlayButton
-wait 3
-)";
+std::string EnterScript() {
+  LevelChoice c = Chosen();
+  return "set store \"Mode" + std::to_string(c.mode) + "\" 1\nset GlobalScripts.CurrLevelIndex " +
+         std::to_string(c.index) + "\nload \"" + c.scene + "\"\nwait 0.7\npress PlayButton\nwait 3\n";
+}
 constexpr const char* kPlay = R"(key down W
 axis "Mouse X" 0.4
 button down Fire1
@@ -125,16 +145,17 @@ struct LevelRun {
 
   // Enters the level, then times 60 s of play.
   void Play(benchmark::State& state) {
-    if (driver->Run(kEnter) != 0 || driver->Run(kPlay) != 0) {
+    if (driver->Run(EnterScript()) != 0 || driver->Run(kPlay) != 0) {
       state.SkipWithError("could not enter the level");
       return;
     }
     zombies = static_cast<int>(FindObjectsOfType<NpcBrain>().size());
+    renderers = static_cast<int>(FindObjectsOfType<Renderer>().size());
     timing = true;
     for (int i = 0; i < static_cast<int>(kPlaySeconds / kStep); ++i) Frame();
     timing = false;
   }
-  int zombies = 0;
+  int zombies = 0, renderers = 0;
 
  private:
   std::ostringstream quiet_;
@@ -146,6 +167,7 @@ void Report(benchmark::State& state, const LevelRun& run, bool rendered) {
   state.counters["engine_p99_ms"] = Percentile(s.engine, 0.99);
   state.counters["engine_max_ms"] = s.engine.empty() ? 0 : *std::max_element(s.engine.begin(), s.engine.end());
   state.counters["zombies"] = run.zombies;
+  state.counters["renderers"] = run.renderers;
   state.counters["frames"] = static_cast<double>(s.engine.size());
   if (!rendered) return;
   state.counters["frame_ms"] = Mean(s.whole);
