@@ -64,16 +64,13 @@ LevelChoice Chosen() {
 }
 
 // Into the level as a player gets there: its mode, the level, the briefing's play button; then
-// the controls go to a player that walks, turns and fires.
+// the controls go to the bot.
 std::string EnterScript() {
   LevelChoice c = Chosen();
   return "set store \"Mode" + std::to_string(c.mode) + "\" 1\nset GlobalScripts.CurrLevelIndex " +
          std::to_string(c.index) + "\nload \"" + c.scene + "\"\nwait 0.7\npress PlayButton\nwait 3\n";
 }
-constexpr const char* kPlay = R"(key down W
-axis "Mouse X" 0.4
-button down Fire1
-)";
+constexpr const char* kPlay = "autoplay on\n";
 
 struct Samples {
   std::vector<double> engine, whole;
