@@ -1,7 +1,9 @@
 // The main flow played over and over in one headless drive run (soak_loop.drive: menus, shop,
 // level grid, a mission won, Next, a mission lost on time, Restart, back to the menu). The
 // heap in use, taken at the same point of every loop, must stop growing once the first loops
-// have warmed up, and no engine diagnostic may appear. By default a few loops;
+// have warmed up, and no engine diagnostic may appear. A second soak fights a mission through
+// the real controls over and over (drive/mission_by_input.drive: clicks, mouse look, fire,
+// reloads against the level's zombies). By default a few loops;
 // ROTWATCH_SOAK_MINUTES asks for at least that much game time (scripts/soak runs it under the
 // sanitizers).
 #include <fcntl.h>
@@ -110,13 +112,24 @@ class SoakTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
+ public:
   // Runs the loop body `loops` times in one drive run, marking the start of each loop and the end.
   int Play(int loops) {
     std::ifstream in(fs::path(ROTWATCH_TEST_DIR) / "hardening" / "soak_loop.drive");
     std::ostringstream body;
     body << in.rdbuf();
+    return PlayBody(body.str(), loops);
+  }
+  int PlayMission(int loops) {
+    std::ifstream in(fs::path(ROTWATCH_TEST_DIR) / "drive" / "mission_by_input.drive");
+    std::ostringstream body;
+    // Each loop starts from the same store and seed, so that every loop fights alike.
+    body << "store clear\nset timescale 1\nseed 1\n" << in.rdbuf() << "\nwindowed off\n";
+    return PlayBody(body.str(), loops);
+  }
+  int PlayBody(const std::string& body, int loops) {
     std::ostringstream script;
-    for (int i = 0; i < loops; ++i) script << "soakmark\n" << body.str() << "\n";
+    for (int i = 0; i < loops; ++i) script << "soakmark\n" << body << "\n";
     script << "soakmark\n";
     const fs::path path = dir_ / "soak.drive";
     std::ofstream(path) << script.str();
@@ -131,24 +144,27 @@ class SoakTest : public ::testing::Test {
     Silence quiet;
     return rw::RunApp(o, {});
   }
+
+ protected:
+  void Soak(int (SoakTest::*play)(int));
   fs::path dir_;
   std::vector<Sample> samples_;
 };
 
-TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) {
+void SoakTest::Soak(int (SoakTest::*play)(int)) {
   DiagnosticSink diagnostics;
   rw::Log::AddSink(&diagnostics);
   int loops = kShortLoops;
   if (const char* minutes = std::getenv("ROTWATCH_SOAK_MINUTES")) {
     // One loop first, to learn how much game time a loop takes.
-    ASSERT_EQ(Play(1), 0);
+    ASSERT_EQ((this->*play)(1), 0);
     ASSERT_EQ(samples_.size(), 2u);
     const double loopSeconds = static_cast<double>(samples_[1].frame - samples_[0].frame) * kFrameSeconds;
     loops = std::max(kWarmLoops + 3, static_cast<int>(std::ceil(std::atof(minutes) * 60 / loopSeconds)));
   }
-  const int status = Play(loops);
+  const int status = (this->*play)(loops);
   rw::Log::RemoveSink(&diagnostics);
-  ASSERT_EQ(status, 0) << "the soak's drive run failed; run soak_loop.drive alone to see where";
+  ASSERT_EQ(status, 0) << "the soak's drive run failed; run its loop's drive script alone to see where";
   ASSERT_EQ(samples_.size(), static_cast<std::size_t>(loops) + 1);
   EXPECT_EQ(diagnostics.count, 0);
   for (const std::string& d : diagnostics.first) ADD_FAILURE() << "diagnostic: " << d;
@@ -164,6 +180,15 @@ TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) {
   std::printf("[ soak     ] %d loops, %.1f game minutes: %+.1f bytes of heap a loop after loop %zu\n", loops,
               static_cast<double>(s.back().frame) * kFrameSeconds / 60, perLoop, warm);
   EXPECT_LE(perLoop, kGrowthBytesPerLoop);
+}
+
+TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) { Soak(&SoakTest::Play); }
+
+// Its zombies, bodies and ragdolls take more loops to warm up than a suite run has: it runs in
+// the long soak (scripts/soak) only.
+TEST_F(SoakTest, AMissionFoughtThroughTheControlsOverAndOverKeepsTheHeapLevel) {
+  if (!std::getenv("ROTWATCH_SOAK_MINUTES")) GTEST_SKIP() << "the long soak only (scripts/soak)";
+  Soak(&SoakTest::PlayMission);
 }
 
 }  // namespace
