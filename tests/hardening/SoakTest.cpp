@@ -127,6 +127,12 @@ class SoakTest : public ::testing::Test {
     body << "store clear\nset timescale 1\nseed 1\n" << in.rdbuf() << "\nwindowed off\n";
     return PlayBody(body.str(), loops);
   }
+  int PlayBot(int loops) {
+    std::ifstream in(fs::path(ROTWATCH_TEST_DIR) / "drive" / "autoplay_from_main_menu.drive");
+    std::ostringstream body;
+    body << "seed 1\n" << in.rdbuf() << "\nautoplay off\n";
+    return PlayBody(body.str(), loops);
+  }
   int PlayBody(const std::string& body, int loops) {
     std::ostringstream script;
     for (int i = 0; i < loops; ++i) script << "soakmark\n" << body << "\n";
@@ -189,6 +195,13 @@ TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) { So
 TEST_F(SoakTest, AMissionFoughtThroughTheControlsOverAndOverKeepsTheHeapLevel) {
   if (!std::getenv("ROTWATCH_SOAK_MINUTES")) GTEST_SKIP() << "the long soak only (scripts/soak)";
   Soak(&SoakTest::PlayMission);
+}
+
+// The autoplay bot's whole way from the main menu through a won level, over and over; the long
+// soak only, as above.
+TEST_F(SoakTest, TheBotsWayThroughALevelOverAndOverKeepsTheHeapLevel) {
+  if (!std::getenv("ROTWATCH_SOAK_MINUTES")) GTEST_SKIP() << "the long soak only (scripts/soak)";
+  Soak(&SoakTest::PlayBot);
 }
 
 }  // namespace
