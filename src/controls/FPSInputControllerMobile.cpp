@@ -50,6 +50,8 @@ void FPSInputControllerMobile::OnFrame() {
     gunHanddle->ToggleZoom();
     zoom = !zoom;
   }
+  // Held fire, zone shots, reloads and switches change the magazine outside the step above.
+  showBullet->text = Format::Int(bulletCount);
 }
 
 void FPSInputControllerMobile::SetFalse() { NoBullet->SetActive(false); }

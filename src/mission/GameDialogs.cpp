@@ -22,6 +22,9 @@ void GameDialogs::OnStart() {
   levelStart = false;
   diaCalled = false;
   rateUsFlag = false;
+  // The flag is static: a map restarted from the options menu would otherwise open its briefing
+  // with the last scene's crosshair and play HUD still up.
+  GunHandling::drawGui = false;
 }
 
 void GameDialogs::ClearUI() {
