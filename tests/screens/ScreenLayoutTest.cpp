@@ -79,6 +79,26 @@ TEST(ScreenLayoutTest, TheIntroBannerLeavesTheHudBoxesClear) {
   }
 }
 
+TEST(ScreenLayoutTest, TheControlsHintLeavesTheHudBoxesClear) {
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay"}) {
+    SceneWorld s(scene);
+    auto hints = s.Named("ControlsHint");
+    ASSERT_EQ(hints.size(), 1u) << scene;
+    const Rect hint = ScreenRectOf(*hints[0]);
+    int boxes = 0;
+    for (const char* box : {"TimerPanel", "KillCounter", "PauseButton", "AmmoPanel", "HealthFrame", "BulletCount",
+                            "ReloadPrompt", "IntroBanner"}) {
+      for (GameObject* go : s.Named(box)) {
+        const Rect r = ScreenRectOf(*go);
+        EXPECT_FALSE(Overlap(hint, r)) << scene << ": hint " << Describe(hint) << " covers " << box << " "
+                                       << Describe(r);
+        ++boxes;
+      }
+    }
+    EXPECT_GE(boxes, 8) << scene << ": the player's HUD was not found";
+  }
+}
+
 TEST(ScreenLayoutTest, NoScreenTextMisleads) {
   struct Wrong {
     const char* text;
