@@ -52,7 +52,7 @@ bool KitMenuAnswersEscape() {
 void GameManager1::OnFrame() {
   if (Time::Scale() <= 0) return;
   const bool pause = Input::GetKeyDown("P");
-  const bool menuKey = Input::GetKeyDown("Escape");
+  const bool menuKey = Input::GetKeyDown("Escape") || Input::GetButtonDown("Menu");  // a pad's Start
   if (pause || (menuKey && !KitMenuAnswersEscape())) OnTapPause();
 }
 

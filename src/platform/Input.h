@@ -52,13 +52,19 @@ class Input {
   static bool GetKeyDown(std::string_view name);  // went down in this frame
   static bool GetKeyUp(std::string_view name);    // went up in this frame
 
-  // The platform's named buttons ("Jump", "Fire1", "Fire2"): fed directly or by their keys
-  // (Space; Left Ctrl or the left mouse button; Left Alt or the right mouse button).
+  // The platform's named buttons and axes, each from its sources in one input table (keys, mouse,
+  // pad) or fed directly (on-screen controls, the drive language). Buttons: "Jump" (Space, pad A),
+  // "Fire1" (Left Ctrl, the left mouse button unless a control or the UI owns its press, the
+  // right trigger), "Fire2" (Left Alt, the right mouse button, the left trigger), "Cancel"
+  // (Escape, pad B), "Menu" (Start), "Reload", "NextWeapon", "PrevWeapon", "Run", "ZoomIn",
+  // "ZoomOut", "ThrottleUp", "ThrottleDown", "View" (pad buttons). Held while any source holds it.
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
-  // Named axes ("Horizontal", "Vertical": -1 .. 1 from the arrow and WASD keys unless fed;
-  // "Mouse X", "Mouse Y": mouse motion of this frame times 0.1 unless fed). Unknown names 0.
+  // Axes: "Horizontal", "Vertical" (-1 .. 1 from the arrow and WASD keys and the left stick),
+  // "Mouse X", "Mouse Y" (mouse motion of this frame times 0.1 while the game holds the pointer
+  // or a free mouse button drags, plus the right stick), "Mouse ScrollWheel". A fed value other
+  // than 0 stands instead of the sources. Unknown names 0.
   static float GetAxis(std::string_view name);
 
   // Mouse, in touch space. Buttons: 0 left, 1 right, 2 middle.

@@ -181,6 +181,92 @@ TEST(InputTest, NamedButtonsAndAxesComeFromTheirKeysOrAreFed) {
   EXPECT_FLOAT_EQ(Input::GetAxis("No Such Axis"), 0);
 }
 
+// A pad feeds the same named buttons and axes as the keys and the mouse, through one table.
+TEST(InputTest, PadSourcesFeedTheNamedButtonsAndAxes) {
+  struct Case {
+    const char* name;
+    PadButton button;  // Count: the case moves an axis
+    PadAxis axis;
+    float value;
+    bool isAxis;
+    float expected;  // the axis read, or 1 for a button held
+  };
+  const Case cases[] = {
+      {"Jump", PadButton::A, PadAxis::Count, 0, false, 1},
+      {"Cancel", PadButton::B, PadAxis::Count, 0, false, 1},
+      {"Reload", PadButton::X, PadAxis::Count, 0, false, 1},
+      {"NextWeapon", PadButton::RightShoulder, PadAxis::Count, 0, false, 1},
+      {"Menu", PadButton::Start, PadAxis::Count, 0, false, 1},
+      {"Fire1", PadButton::Count, PadAxis::RightTrigger, 0.9f, false, 1},
+      {"Fire2", PadButton::Count, PadAxis::LeftTrigger, 0.9f, false, 1},
+      {"Horizontal", PadButton::Count, PadAxis::LeftX, 1, true, 1},
+      {"Vertical", PadButton::Count, PadAxis::LeftY, 1, true, -1},  // the pad's y points down
+      {"Mouse X", PadButton::Count, PadAxis::RightX, 1, true, 0.6f},
+      {"Mouse Y", PadButton::Count, PadAxis::RightY, -1, true, 0.6f},
+      {"Horizontal", PadButton::Count, PadAxis::LeftX, 0.1f, true, 0},  // inside the dead zone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputWorld world;
+    InputState& in = world.in;
+    const bool button = c.button != PadButton::Count;
+    if (button) in.FeedPadButton(c.button, true);
+    else in.FeedPadAxis(c.axis, c.value);
+    in.Sample();
+    if (c.isAxis) {
+      EXPECT_NEAR(Input::GetAxis(c.name), c.expected, 1e-5);
+      continue;
+    }
+    EXPECT_TRUE(Input::GetButtonDown(c.name));
+    EXPECT_TRUE(Input::GetButton(c.name));
+    in.Sample();
+    EXPECT_FALSE(Input::GetButtonDown(c.name));
+    EXPECT_TRUE(Input::GetButton(c.name));
+    if (button) in.FeedPadButton(c.button, false);
+    else in.FeedPadAxis(c.axis, 0);
+    in.Sample();
+    EXPECT_TRUE(Input::GetButtonUp(c.name));
+    EXPECT_FALSE(Input::GetButton(c.name));
+  }
+}
+
+// Two sources of one button (a key and a pad button) give one edge each way, and the keys
+// and the pad add up on one axis within -1 .. 1.
+TEST(InputTest, SourcesOfOneNameCombine) {
+  InputWorld world;
+  InputState& in = world.in;
+  in.FeedKey("Space", true);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  in.FeedPadButton(PadButton::A, true);
+  in.Sample();
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  in.FeedKey("Space", false);
+  in.Sample();
+  EXPECT_FALSE(Input::GetButtonUp("Jump"));
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  in.FeedPadButton(PadButton::A, false);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+
+  in.FeedKey("D", true);
+  in.FeedPadAxis(PadAxis::LeftX, 1);
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  in.FeedPadAxis(PadAxis::LeftX, -1);
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+  // Unplugged with everything held: nothing stays down.
+  in.FeedPadButton(PadButton::Start, true);
+  in.Sample();
+  in.ReleasePad();
+  in.FeedKey("D", false);
+  in.Sample();
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0);
+  EXPECT_TRUE(Input::GetButtonUp("Menu"));
+  EXPECT_FALSE(Input::AnyKey());
+}
+
 TEST(InputTest, MouseDrivesFireButtonsAndLookAxes) {
   InputWorld world;
   InputState& in = world.in;

@@ -177,6 +177,14 @@ void Recorder::Fed(const InputFeed& f) {
       break;
     case K::Scroll: line = "scroll " + Float(f.position.x) + " " + Float(f.position.y); break;
     case K::Tap: line = "tap " + Float(f.position.x) + " " + Float(f.position.y); break;
+    case K::PadButton:
+      if (f.id < 0 || f.id >= static_cast<int>(PadButton::Count)) return;
+      line = std::string("pad ") + (f.down ? "down " : "up ") + PadButtonName(static_cast<PadButton>(f.id));
+      break;
+    case K::PadAxis:
+      if (f.id < 0 || f.id >= static_cast<int>(PadAxis::Count)) return;
+      line = std::string("pad axis ") + PadAxisName(static_cast<PadAxis>(f.id)) + " " + Float(f.value);
+      break;
     case K::Screen: {
       int w = f.id < 1 ? 1 : f.id, h = f.height < 1 ? 1 : f.height;
       if (w == width_ && h == height_) return;

@@ -182,6 +182,69 @@ std::string ScrollCmd(DriveContext& ctx) {
   return "";
 }
 
+// Without a device: the pad's state goes straight into the engine's input.
+class EnginePad final : public DrivePad {
+ public:
+  std::string Attach() override { return ""; }
+  std::string Detach() override {
+    Io().Input().ReleasePad();
+    return "";
+  }
+  void SetButton(PadButton b, bool down) override { Io().Input().FeedPadButton(b, down); }
+  void SetAxis(PadAxis a, float v) override { Io().Input().FeedPadAxis(a, v); }
+};
+
+std::unique_ptr<DrivePad>& Pad() {
+  static std::unique_ptr<DrivePad> pad;
+  if (!pad) pad = std::make_unique<EnginePad>();
+  return pad;
+}
+
+std::string PadCmd(DriveContext& ctx) {
+  const char* usage = "usage: pad attach | pad detach | pad down|up|press BUTTON | pad axis AXIS VALUE";
+  if (ctx.Count() < 2) throw DriveBadLine(usage);
+  const std::string how = ctx.Text(1);
+  DrivePad& pad = *Pad();
+  if (how == "attach" || how == "detach") {
+    if (ctx.Count() != 2) throw DriveBadLine(usage);
+    std::string err = how == "attach" ? pad.Attach() : pad.Detach();
+    if (!err.empty()) ctx.failure = err;
+    return "";
+  }
+  if (ctx.Count() != (how == "axis" ? 4u : 3u)) throw DriveBadLine(usage);
+  const std::string name = ctx.Text(2);
+  if (how == "axis") {
+    PadAxis a;
+    if (!PadAxisByName(name, a))
+      throw DriveBadLine("unknown pad axis " + Quote(name) + " (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger)");
+    std::size_t pos = 3;
+    double v = Number(ctx, pos, "VALUE");
+    const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
+    if (v < (trigger ? 0 : -1) || v > 1)
+      throw DriveBadLine(std::string("a pad ") + (trigger ? "trigger takes 0 .. 1" : "stick takes -1 .. 1"));
+    pad.SetAxis(a, static_cast<float>(v));
+    return "";
+  }
+  PadButton b;
+  if (!PadButtonByName(name, b)) {
+    std::string names;
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+      names += (i ? ", " : "") + std::string(PadButtonName(static_cast<PadButton>(i)));
+    throw DriveBadLine("unknown pad button " + Quote(name) + " (" + names + ")");
+  }
+  if (how == "down" || how == "up") {
+    pad.SetButton(b, how == "down");
+  } else if (how == "press") {
+    // Held for one frame, as a thumb's quick press.
+    pad.SetButton(b, true);
+    ctx.RunFrames(1);
+    pad.SetButton(b, false);
+  } else {
+    throw DriveBadLine(usage);
+  }
+  return "";
+}
+
 std::string ScreenCmd(DriveContext& ctx) {
   Arity(ctx, 3, "screen W H");
   std::size_t pos = 1;
@@ -257,6 +320,8 @@ void RegisterMembers() {
 
 }  // namespace
 
+void SetDrivePad(std::unique_ptr<DrivePad> pad) { Pad() = std::move(pad); }
+
 void RegisterIoDriveCommands() {
   DriveCommands::Register("press", PressCmd);
   DriveCommands::Register("gui", GuiClick);
@@ -266,6 +331,7 @@ void RegisterIoDriveCommands() {
   DriveCommands::Register("button", ButtonCmd);
   DriveCommands::Register("axis", AxisCmd);
   DriveCommands::Register("autoplay", AutoplayCmd);
+  DriveCommands::Register("pad", PadCmd);
   DriveCommands::Register("screen", ScreenCmd);
   DriveCommands::Register("mouse", MouseCmd);
   DriveCommands::Register("scroll", ScrollCmd);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/World.h"
 #include "platform/Component.h"
@@ -19,39 +20,110 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
-// The platform's button map: which keys and mouse buttons hold each named button.
-struct ButtonMap {
-  const char* button;
-  std::vector<const char*> keys;
-  int mouseButton;  // -1: none
+// The one table of named inputs: every source of every named button and axis. A button is
+// held while any of its sources holds it; an axis adds its sources up (keys, pad buttons and
+// pad axes together within -1 .. 1, mouse motion and the wheel on top). Names are lower-case.
+enum class From { Key, MouseButton, MouseMotion, Wheel, PadButton, PadAxis };
+struct Binding {
+  const char* name;
+  From from;
+  const char* key = nullptr;  // From::Key
+  int index = 0;              // mouse button, motion/wheel component (0 x, 1 y), pad button or axis
+  float scale = 1;            // the source's part in an axis; for a pad axis as a button, its sign
 };
-const std::vector<ButtonMap>& Buttons() {
-  static const std::vector<ButtonMap> map = {
-      {"jump", {"space"}, -1},
-      {"fire1", {"left ctrl"}, 0},
-      {"fire2", {"left alt"}, 1},
-      {"fire3", {"left shift"}, 2},
-      {"submit", {"return", "enter"}, -1},
-      {"cancel", {"escape"}, -1},
+constexpr int B(PadButton b) { return static_cast<int>(b); }
+constexpr int A(PadAxis a) { return static_cast<int>(a); }
+const std::vector<Binding>& Bindings() {
+  static const std::vector<Binding> table = {
+      {"jump", From::Key, "space"},
+      {"jump", From::PadButton, nullptr, B(PadButton::A)},
+      {"fire1", From::Key, "left ctrl"},
+      {"fire1", From::MouseButton, nullptr, 0},
+      {"fire1", From::PadAxis, nullptr, A(PadAxis::RightTrigger)},
+      {"fire2", From::Key, "left alt"},
+      {"fire2", From::MouseButton, nullptr, 1},
+      {"fire2", From::PadAxis, nullptr, A(PadAxis::LeftTrigger)},
+      {"fire3", From::Key, "left shift"},
+      {"fire3", From::MouseButton, nullptr, 2},
+      {"submit", From::Key, "return"},
+      {"submit", From::Key, "enter"},
+      {"cancel", From::Key, "escape"},
+      {"cancel", From::PadButton, nullptr, B(PadButton::B)},
+      {"menu", From::PadButton, nullptr, B(PadButton::Start)},
+      {"reload", From::PadButton, nullptr, B(PadButton::X)},
+      {"nextweapon", From::PadButton, nullptr, B(PadButton::Y)},
+      {"nextweapon", From::PadButton, nullptr, B(PadButton::RightShoulder)},
+      {"prevweapon", From::PadButton, nullptr, B(PadButton::LeftShoulder)},
+      {"run", From::PadButton, nullptr, B(PadButton::LeftStick)},
+      {"zoomin", From::PadButton, nullptr, B(PadButton::DpadUp)},
+      {"zoomout", From::PadButton, nullptr, B(PadButton::DpadDown)},
+      {"throttleup", From::PadButton, nullptr, B(PadButton::RightShoulder)},
+      {"throttledown", From::PadButton, nullptr, B(PadButton::LeftShoulder)},
+      {"view", From::PadButton, nullptr, B(PadButton::Back)},
+      {"horizontal", From::Key, "left", 0, -1},
+      {"horizontal", From::Key, "a", 0, -1},
+      {"horizontal", From::Key, "right", 0, 1},
+      {"horizontal", From::Key, "d", 0, 1},
+      {"horizontal", From::PadAxis, nullptr, A(PadAxis::LeftX), 1},
+      {"vertical", From::Key, "down", 0, -1},
+      {"vertical", From::Key, "s", 0, -1},
+      {"vertical", From::Key, "up", 0, 1},
+      {"vertical", From::Key, "w", 0, 1},
+      {"vertical", From::PadAxis, nullptr, A(PadAxis::LeftY), -1},  // the pad's y points down
+      // The right stick turns the view like the mouse, in look units per frame.
+      {"mouse x", From::MouseMotion, nullptr, 0, 0.1f},
+      {"mouse x", From::PadAxis, nullptr, A(PadAxis::RightX), 0.6f},
+      {"mouse y", From::MouseMotion, nullptr, 1, 0.1f},
+      {"mouse y", From::PadAxis, nullptr, A(PadAxis::RightY), -0.6f},
+      {"mouse scrollwheel", From::Wheel, nullptr, 1, 0.1f},
   };
-  return map;
+  return table;
 }
 
-struct AxisMap {
-  const char* axis;
-  std::vector<const char*> negative, positive;
-};
-const std::vector<AxisMap>& KeyAxes() {
-  static const std::vector<AxisMap> map = {
-      {"horizontal", {"left", "a"}, {"right", "d"}},
-      {"vertical", {"down", "s"}, {"up", "w"}},
-  };
-  return map;
+const std::vector<const Binding*>* BindingsOf(std::string_view name) {
+  static const auto byName = [] {
+    std::map<std::string, std::vector<const Binding*>, std::less<>> m;
+    for (const Binding& b : Bindings()) m[b.name].push_back(&b);
+    return m;
+  }();
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : &it->second;
 }
+
+// A pad axis read as a button: past half way (a trigger pulled, a stick pushed).
+constexpr float kPadPress = 0.5f;
 
 bool Ends(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
+constexpr const char* kPadButtonNames[] = {"A",         "B",          "X",           "Y",           "Back",
+                                           "Guide",     "Start",      "LeftStick",   "RightStick",  "LeftShoulder",
+                                           "RightShoulder", "DpadUp", "DpadDown",    "DpadLeft",    "DpadRight"};
+constexpr const char* kPadAxisNames[] = {"LeftX", "LeftY", "RightX", "RightY", "LeftTrigger", "RightTrigger"};
+static_assert(std::size(kPadButtonNames) == static_cast<std::size_t>(PadButton::Count));
+static_assert(std::size(kPadAxisNames) == static_cast<std::size_t>(PadAxis::Count));
+
 }  // namespace
+
+const char* PadButtonName(PadButton b) { return kPadButtonNames[static_cast<int>(b)]; }
+const char* PadAxisName(PadAxis a) { return kPadAxisNames[static_cast<int>(a)]; }
+
+bool PadButtonByName(std::string_view name, PadButton& out) {
+  for (std::size_t i = 0; i < std::size(kPadButtonNames); ++i)
+    if (Lower(name) == Lower(kPadButtonNames[i])) {
+      out = static_cast<PadButton>(i);
+      return true;
+    }
+  return false;
+}
+
+bool PadAxisByName(std::string_view name, PadAxis& out) {
+  for (std::size_t i = 0; i < std::size(kPadAxisNames); ++i)
+    if (Lower(name) == Lower(kPadAxisNames[i])) {
+      out = static_cast<PadAxis>(i);
+      return true;
+    }
+  return false;
+}
 
 InputState::InputState() = default;
 
@@ -135,6 +207,34 @@ void InputState::FeedScroll(Vec2 delta) {
   Queue(0, std::move(e));
 }
 
+void InputState::FeedPadButton(PadButton button, bool down) {
+  const int i = static_cast<int>(button);
+  if (i < 0 || i >= static_cast<int>(PadButton::Count)) return;
+  Tell({InputFeed::Kind::PadButton, {}, i, 0, {}, {}, 0, down});
+  Event e;
+  e.kind = EventKind::PadButton;
+  e.id = i;
+  e.down = down;
+  Queue(0, std::move(e));
+}
+
+void InputState::FeedPadAxis(PadAxis axis, float value) {
+  const int i = static_cast<int>(axis);
+  if (i < 0 || i >= static_cast<int>(PadAxis::Count)) return;
+  const bool trigger = axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger;
+  Event e;
+  e.kind = EventKind::PadAxis;
+  e.id = i;
+  e.value = std::isfinite(value) ? std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f) : 0.0f;
+  Tell({InputFeed::Kind::PadAxis, {}, i, 0, {}, {}, e.value});
+  Queue(0, std::move(e));
+}
+
+void InputState::ReleasePad() {
+  for (int b = 0; b < static_cast<int>(PadButton::Count); ++b) FeedPadButton(static_cast<PadButton>(b), false);
+  for (int a = 0; a < static_cast<int>(PadAxis::Count); ++a) FeedPadAxis(static_cast<PadAxis>(a), 0);
+}
+
 void InputState::PressKey(std::string_view name) {
   Tell({InputFeed::Kind::PressKey, std::string(name)});
   Event e;
@@ -192,13 +292,15 @@ bool InputState::HasPendingEvents() const {
 // ---- Sampling ------------------------------------------------------------------------------
 
 void InputState::Sample() {
-  for (const ButtonMap& m : Buttons()) buttonWasHeld_[m.button] = Button(m.button);
-  for (const auto& [name, s] : buttons_) buttonWasHeld_[name] = Button(name);
+  for (const Binding& b : Bindings()) buttonWasHeld_[b.name] = Button(b.name);
+  for (const auto& [name, s] : buttonFed_) buttonWasHeld_[name] = Button(name);
   // A press that ended last frame is gone, and so is its owner, even if its id comes back.
   DropClaims(true);
   for (auto& [name, s] : keys_) s.down = s.up = false;
-  for (auto& [name, s] : buttons_) s.down = s.up = false;
+  for (auto& [name, s] : buttonFed_) s.down = s.up = false;
   for (Switch& s : mouseButtons_) s.down = s.up = false;
+  for (Switch& s : padButtons_) s.down = s.up = false;
+  std::copy(std::begin(padAxes_), std::end(padAxes_), std::begin(padAxesBefore_));
   scroll_ = {0, 0};
   mousePrev_ = mouse_;
   dragLeftOnly_ = dragOther_ = {0, 0};
@@ -376,11 +478,9 @@ void InputState::Apply(const Event& e) {
       return;
     case EventKind::Key:
       keys_[e.name].Set(e.down);
-      RefreshButtons();
       return;
     case EventKind::Button:
-      buttonFed_[e.name] = e.down;
-      RefreshButtons();
+      buttonFed_[e.name].Set(e.down);
       return;
     case EventKind::Axis:
       axisFed_[e.name] = e.value;
@@ -397,10 +497,15 @@ void InputState::Apply(const Event& e) {
     }
     case EventKind::MouseButton:
       mouseButtons_[e.id].Set(e.down);
-      RefreshButtons();
       return;
     case EventKind::Scroll:
       scroll_ += e.position;
+      return;
+    case EventKind::PadButton:
+      padButtons_[e.id].Set(e.down);
+      return;
+    case EventKind::PadAxis:
+      padAxes_[e.id] = e.value;
       return;
   }
 }
@@ -431,28 +536,7 @@ void InputState::ApplyTouch(const Event& e) {
   touchFed_.push_back(true);
 }
 
-bool InputState::ButtonSource(const std::string& name) const {
-  if (auto f = buttonFed_.find(name); f != buttonFed_.end() && f->second) return true;
-  for (const ButtonMap& m : Buttons()) {
-    if (name != m.button) continue;
-    for (const char* k : m.keys)
-      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) return true;
-  }
-  return false;
-}
-
 bool InputState::MouseFree(int button) const { return button != 0 || !Claimed(kMousePointer); }
-
-const InputState::Switch* InputState::MouseSource(std::string_view name) const {
-  for (const ButtonMap& m : Buttons())
-    if (name == m.button && m.mouseButton >= 0 && MouseFree(m.mouseButton)) return &mouseButtons_[m.mouseButton];
-  return nullptr;
-}
-
-void InputState::RefreshButtons() {
-  for (const ButtonMap& m : Buttons()) buttons_[m.button].Set(ButtonSource(m.button));
-  for (const auto& [name, held] : buttonFed_) buttons_[name].Set(ButtonSource(name));
-}
 
 // ---- Queries -------------------------------------------------------------------------------
 
@@ -465,65 +549,121 @@ bool InputState::KeyDown(std::string_view name) const {
   return it != keys_.end() && it->second.down;
 }
 void InputState::ConsumeKeyDown(std::string_view name) {
-  const std::string key = Lower(name);
-  if (auto it = keys_.find(key); it != keys_.end()) it->second.down = false;
-  for (const ButtonMap& m : Buttons())
-    for (const char* k : m.keys)
-      if (key == k) buttons_[m.button].down = false;
+  if (auto it = keys_.find(Lower(name)); it != keys_.end()) it->second.down = false;
+}
+
+void InputState::ConsumeButtonDown(std::string_view name) {
+  const std::string n = Lower(name);
+  if (auto it = buttonFed_.find(n); it != buttonFed_.end()) it->second.down = false;
+  if (const auto* bindings = BindingsOf(n))
+    for (const Binding* b : *bindings) {
+      if (b->from == From::Key) ConsumeKeyDown(b->key);
+      if (b->from == From::PadButton) padButtons_[b->index].down = false;
+    }
 }
 
 bool InputState::KeyUp(std::string_view name) const {
   auto it = keys_.find(Lower(name));
   return it != keys_.end() && it->second.up;
 }
-// A named button is held while any of its sources holds it, and goes down or up once across
-// them; the mouse's part is looked at when asked, after the UI and the controls took presses.
-bool InputState::Button(std::string_view name) const {
-  const std::string n = Lower(name);
-  auto it = buttons_.find(n);
-  const Switch* mouse = MouseSource(n);
-  return (it != buttons_.end() && it->second.held) || (mouse && mouse->held);
-}
-bool InputState::ButtonDown(std::string_view name) const {
-  const std::string n = Lower(name);
-  auto it = buttons_.find(n);
-  const Switch* mouse = MouseSource(n);
-  auto was = buttonWasHeld_.find(n);
-  if (was != buttonWasHeld_.end() && was->second) return false;
-  return (it != buttons_.end() && it->second.down) || (mouse && mouse->down);
-}
-bool InputState::ButtonUp(std::string_view name) const {
-  const std::string n = Lower(name);
-  auto it = buttons_.find(n);
-  const Switch* mouse = MouseSource(n);
-  if (Button(n)) return false;
-  return (it != buttons_.end() && it->second.up) || (mouse && mouse->up);
+// The mouse's part is looked at when asked, after the UI and the controls took presses; a
+// named button goes down or up once across its sources.
+InputState::Reading InputState::ReadButton(std::string_view n) const {
+  Reading r;
+  if (auto f = buttonFed_.find(n); f != buttonFed_.end()) {
+    r.held = f->second.held;
+    r.down = f->second.down;
+    r.up = f->second.up;
+  }
+  const auto* bindings = BindingsOf(n);
+  if (!bindings) return r;
+  for (const Binding* b : *bindings) {
+    const Switch* s = nullptr;
+    switch (b->from) {
+      case From::Key:
+        if (auto it = keys_.find(std::string_view(b->key)); it != keys_.end()) s = &it->second;
+        break;
+      case From::MouseButton:
+        if (MouseFree(b->index)) s = &mouseButtons_[b->index];
+        break;
+      case From::PadButton: s = &padButtons_[b->index]; break;
+      case From::PadAxis: {
+        const bool now = PadAxisValue(static_cast<PadAxis>(b->index)) * b->scale > kPadPress;
+        const bool before = padAxesBefore_[b->index] * b->scale > kPadPress;
+        r.held |= now;
+        r.down |= now && !before;
+        r.up |= before && !now;
+        break;
+      }
+      case From::MouseMotion:
+      case From::Wheel: break;
+    }
+    if (s) {
+      r.held |= s->held;
+      r.down |= s->down;
+      r.up |= s->up;
+    }
+  }
+  return r;
 }
 
-float InputState::KeyAxis(const std::string& name) const {
-  for (const AxisMap& m : KeyAxes()) {
-    if (name != m.axis) continue;
-    float v = 0;
-    for (const char* k : m.negative)
-      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) v -= 1;
-    for (const char* k : m.positive)
-      if (auto it = keys_.find(std::string_view(k)); it != keys_.end() && it->second.held) v += 1;
-    return std::clamp(v, -1.0f, 1.0f);
-  }
-  return 0;
+bool InputState::Button(std::string_view name) const { return ReadButton(Lower(name)).held; }
+bool InputState::ButtonDown(std::string_view name) const {
+  const std::string n = Lower(name);
+  if (auto was = buttonWasHeld_.find(n); was != buttonWasHeld_.end() && was->second) return false;
+  return ReadButton(n).down;
+}
+bool InputState::ButtonUp(std::string_view name) const {
+  const Reading r = ReadButton(Lower(name));
+  return !r.held && r.up;
+}
+
+// Motion turns the look axes only while the game holds the pointer, or while a mouse button
+// drags; a left-button press that the UI or a control owns is theirs, not a look.
+float InputState::LookMotion(int component) const {
+  Vec2 d = cursorLocked ? mouseDelta_ : dragOther_ + (MouseFree(0) ? dragLeftOnly_ : Vec2{0, 0});
+  return component == 0 ? d.x : d.y;
 }
 
 float InputState::Axis(std::string_view name) const {
   const std::string n = Lower(name);
   if (auto f = axisFed_.find(n); f != axisFed_.end() && f->second != 0) return f->second;
-  if (n == "mouse x" || n == "mouse y") {
-    // Motion turns the look axes only while the game holds the pointer, or while a mouse button
-    // drags; a left-button press that the UI or a control owns is theirs, not a look.
-    Vec2 d = cursorLocked ? mouseDelta_ : dragOther_ + (MouseFree(0) ? dragLeftOnly_ : Vec2{0, 0});
-    return (n == "mouse x" ? d.x : d.y) * 0.1f;
+  const auto* bindings = BindingsOf(n);
+  if (!bindings) return 0;
+  float held = 0, motion = 0;
+  for (const Binding* b : *bindings) {
+    switch (b->from) {
+      case From::Key:
+        if (auto it = keys_.find(std::string_view(b->key)); it != keys_.end() && it->second.held) held += b->scale;
+        break;
+      case From::MouseButton:
+        if (MouseButton(b->index) && MouseFree(b->index)) held += b->scale;
+        break;
+      case From::PadButton:
+        if (padButtons_[b->index].held) held += b->scale;
+        break;
+      case From::PadAxis: held += PadAxisValue(static_cast<PadAxis>(b->index)) * b->scale; break;
+      case From::MouseMotion: motion += LookMotion(b->index) * b->scale; break;
+      case From::Wheel: motion += (b->index == 0 ? scroll_.x : scroll_.y) * b->scale; break;
+    }
   }
-  if (n == "mouse scrollwheel") return scroll_.y * 0.1f;
-  return KeyAxis(n);
+  return std::clamp(held, -1.0f, 1.0f) + motion;
+}
+
+bool InputState::PadButtonHeld(PadButton b) const {
+  const int i = static_cast<int>(b);
+  return i >= 0 && i < static_cast<int>(PadButton::Count) && padButtons_[i].held;
+}
+
+float InputState::PadAxisValue(PadAxis a) const {
+  const int i = static_cast<int>(a);
+  if (i < 0 || i >= static_cast<int>(PadAxis::Count)) return 0;
+  const float v = padAxes_[i];
+  if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) return v;
+  // Sticks rest a little off centre: a dead zone, and the rest stretched to the full range.
+  constexpr float kDeadZone = 0.18f;
+  if (std::abs(v) < kDeadZone) return 0;
+  return std::clamp((v - std::copysign(kDeadZone, v)) / (1 - kDeadZone), -1.0f, 1.0f);
 }
 
 bool InputState::MouseButton(int b) const { return b >= 0 && b <= 2 && mouseButtons_[b].held; }
@@ -533,9 +673,11 @@ bool InputState::MouseButtonUp(int b) const { return b >= 0 && b <= 2 && mouseBu
 bool InputState::AnyHeld() const {
   for (const auto& [n, s] : keys_)
     if (s.held) return true;
-  for (const auto& [n, s] : buttons_)
+  for (const auto& [n, s] : buttonFed_)
     if (s.held) return true;
   for (const Switch& s : mouseButtons_)
+    if (s.held) return true;
+  for (const Switch& s : padButtons_)
     if (s.held) return true;
   return false;
 }

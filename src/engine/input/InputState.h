@@ -13,12 +13,25 @@
 
 namespace rw {
 
+// A game controller's buttons and axes, in the order SDL's game-controller API numbers them.
+enum class PadButton {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+  DpadUp, DpadDown, DpadLeft, DpadRight, Count
+};
+// Sticks -1 .. 1 with y pointing down, triggers 0 .. 1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+// Names as the drive language writes them ("A", "Start", "DpadUp", "LeftX", "RightTrigger").
+const char* PadButtonName(PadButton b);
+const char* PadAxisName(PadAxis a);
+bool PadButtonByName(std::string_view name, PadButton& out);
+bool PadAxisByName(std::string_view name, PadAxis& out);
+
 // One feeding call as it was made, for a listener that records a run (the app's recorder).
 struct InputFeed {
-  enum class Kind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll, PressKey, PressButton, Tap, Screen };
+  enum class Kind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll, PressKey, PressButton, Tap, Screen, PadButton, PadAxis };
   Kind kind = Kind::Key;
   std::string name;  // key, button or axis, as given
-  int id = 0;        // finger, mouse button; the screen's width
+  int id = 0;        // finger, mouse button, pad button or axis; the screen's width
   int height = 0;    // the screen's height
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0, 0};  // touch, mouse or tap position; scroll delta
@@ -54,6 +67,11 @@ class InputState {
   void FeedMouseMove(Vec2 position);
   void FeedMouseButton(int button, bool down);
   void FeedScroll(Vec2 delta);
+  // A pad's raw state; the named buttons and axes read it through the input table.
+  void FeedPadButton(PadButton button, bool down);
+  void FeedPadAxis(PadAxis axis, float value);
+  // Lets go of everything a pad holds (unplugged mid-press).
+  void ReleasePad();
   // Down at the next sample and up at the one after, so it is held for exactly one frame.
   void PressKey(std::string_view name);
   void PressButton(std::string_view name);
@@ -79,6 +97,9 @@ class InputState {
   // Takes the key's going down in this frame away from everything that reads it later (the
   // back key, once the UI answered it).
   void ConsumeKeyDown(std::string_view name);
+  // The same for a named button: its sources' going down in this frame (a pad's B, once the
+  // UI took it as the back key).
+  void ConsumeButtonDown(std::string_view name);
   bool Button(std::string_view name) const;
   bool ButtonDown(std::string_view name) const;
   bool ButtonUp(std::string_view name) const;
@@ -91,6 +112,9 @@ class InputState {
   bool MouseButton(int b) const;
   bool MouseButtonDown(int b) const;
   bool MouseButtonUp(int b) const;
+  bool PadButtonHeld(PadButton b) const;
+  // With the sticks' dead zone applied.
+  float PadAxisValue(PadAxis a) const;
   bool AnyHeld() const;
   int ScreenWidth() const { return width_; }
   int ScreenHeight() const { return height_; }
@@ -126,7 +150,7 @@ class InputState {
       held = now;
     }
   };
-  enum class EventKind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll };
+  enum class EventKind { Touch, Key, Button, Axis, MouseMove, MouseButton, Scroll, PadButton, PadAxis };
   struct Event {
     EventKind kind = EventKind::Touch;
     std::string name;
@@ -141,23 +165,26 @@ class InputState {
   void ApplyTouch(const Event& e);
   bool BeganThisSample(int fingerId) const;
   std::vector<Event> WithMouseFinger(std::vector<Event> events);
-  void RefreshButtons();
-  bool ButtonSource(const std::string& name) const;
-  // The mouse's part in a named button: none while its left-button press is owned.
-  const Switch* MouseSource(std::string_view name) const;
   bool MouseFree(int button) const;
   void DropClaims(bool endedOnly);
-  float KeyAxis(const std::string& name) const;
+  // A named input's state across its sources in the input table and what was fed.
+  struct Reading {
+    bool held = false, down = false, up = false;
+  };
+  Reading ReadButton(std::string_view lowerName) const;
+  float LookMotion(int component) const;
 
   std::deque<std::vector<Event>> pending_;
   std::vector<Touch> touches_;
   std::vector<bool> touchBeganNow_;
   std::vector<bool> touchFed_;
   std::map<std::string, Switch, std::less<>> keys_;
-  std::map<std::string, Switch, std::less<>> buttons_;
-  std::map<std::string, bool, std::less<>> buttonFed_;
+  std::map<std::string, Switch, std::less<>> buttonFed_;
   std::map<std::string, float, std::less<>> axisFed_;
   Switch mouseButtons_[3];
+  Switch padButtons_[static_cast<int>(PadButton::Count)];
+  float padAxes_[static_cast<int>(PadAxis::Count)] = {};
+  float padAxesBefore_[static_cast<int>(PadAxis::Count)] = {};  // at the previous sample
   Vec2 mouse_{0, 0}, mousePrev_{0, 0}, mouseDelta_{0, 0}, scroll_{0, 0};
   // Motion of this sample while the left button was held (alone), or the right or middle.
   Vec2 dragLeftOnly_{0, 0}, dragOther_{0, 0};

@@ -95,7 +95,8 @@ void UiPointer::Step(InputState& input, const GuiSystem& gui) {
     it = presses_.erase(it);
   }
 
-  if (input.KeyDown(kBackKey)) PressBack(input, order);
+  // The back key, or a pad's B ("Cancel" holds both).
+  if (input.KeyDown(kBackKey) || input.ButtonDown(kBackButton)) PressBack(input, order);
 
   Vec2 wheel = input.ScrollDelta();
   if (wheel.x != 0 || wheel.y != 0)
@@ -112,6 +113,7 @@ void UiPointer::PressBack(InputState& input, const std::vector<UiTree::Entry>& o
     const Rect r = rt->ScreenRect();
     if (SelectableOf(UiTree::HitTest({r.x + r.width / 2, r.y + r.height / 2}, order)) != b) continue;
     input.ConsumeKeyDown(kBackKey);
+    input.ConsumeButtonDown(kBackButton);
     b->Click();
     return;
   }

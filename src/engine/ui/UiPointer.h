@@ -26,6 +26,7 @@ class UiPointer {
   static constexpr float kDragThreshold = 10;
   // Clicks the screen's back button (Button::back); the key then reads as not pressed.
   static constexpr const char* kBackKey = "Escape";
+  static constexpr const char* kBackButton = "Cancel";
 
  private:
   struct Press {

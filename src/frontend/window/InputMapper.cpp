@@ -105,27 +105,11 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, InputState& input) {
 }
 
 namespace {
-// The pad's buttons as the game's named buttons.
-const char* PadButtonName(int button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "Jump";
-    case SDL_CONTROLLER_BUTTON_X: return "Reload";
-    case SDL_CONTROLLER_BUTTON_Y: return "NextWeapon";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "NextWeapon";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PrevWeapon";
-    case SDL_CONTROLLER_BUTTON_START: return "Menu";
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "Run";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "ZoomIn";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "ZoomOut";
-    default: return nullptr;
-  }
-}
-float StickValue(Sint16 raw) {
-  float v = static_cast<float>(raw) / 32767.0f;
-  constexpr float kDeadZone = 0.18f;
-  if (std::abs(v) < kDeadZone) return 0;
-  return std::clamp((v - std::copysign(kDeadZone, v)) / (1 - kDeadZone), -1.0f, 1.0f);
-}
+// SDL numbers the game controller's buttons and axes as the engine's pad does.
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 == static_cast<int>(PadButton::Count));
+static_assert(SDL_CONTROLLER_AXIS_TRIGGERRIGHT + 1 == static_cast<int>(PadAxis::Count));
+static_assert(SDL_CONTROLLER_BUTTON_START == static_cast<int>(PadButton::Start));
+static_assert(SDL_CONTROLLER_AXIS_RIGHTY == static_cast<int>(PadAxis::RightY));
 }  // namespace
 
 void InputMapper::HandlePad(const SDL_Event& e, InputState& input) {
@@ -146,49 +130,64 @@ void InputMapper::HandlePad(const SDL_Event& e, InputState& input) {
       return;
     }
     case SDL_CONTROLLERAXISMOTION: {
-      // The right stick turns the view like the mouse, in look units per frame.
-      constexpr float kLookRate = 0.6f;
-      float v = StickValue(e.caxis.value);
-      switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: input.FeedAxis("Horizontal", v); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: input.FeedAxis("Vertical", -v); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: input.FeedAxis("Mouse X", v * kLookRate); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: input.FeedAxis("Mouse Y", -v * kLookRate); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-          bool held = e.caxis.value > 16000;
-          if (held != padFire_) input.FeedButton("Fire1", padFire_ = held);
-          break;
-        }
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: {
-          bool held = e.caxis.value > 16000;
-          if (held != padAim_) input.FeedButton("Fire2", padAim_ = held);
-          break;
-        }
-        default: break;
+      if (e.caxis.axis >= static_cast<int>(PadAxis::Count)) return;
+      const auto axis = static_cast<PadAxis>(e.caxis.axis);
+      const float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+      padAxes_[e.caxis.axis] = v;
+      // The left stick moves the pointer instead while the pointer is free (menus, dialogs).
+      if (!relative_ && (axis == PadAxis::LeftX || axis == PadAxis::LeftY)) {
+        input.FeedPadAxis(axis, 0);
+        return;
       }
+      input.FeedPadAxis(axis, v);
       return;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      const char* name = PadButtonName(e.cbutton.button);
-      if (!name) return;
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (down) padButtons_.insert(name);
-      else padButtons_.erase(name);
-      input.FeedButton(name, down);
+      if (e.cbutton.button >= static_cast<int>(PadButton::Count)) return;
+      const auto button = static_cast<PadButton>(e.cbutton.button);
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      // A clicks like the left mouse button while the pointer is free; the click ends as it began.
+      if (button == PadButton::A && (down ? !relative_ : padClicking_)) {
+        padClicking_ = down;
+        mouseHeld_ = down;
+        input.FeedMouseButton(0, down);
+        return;
+      }
+      input.FeedPadButton(button, down);
       return;
     }
     default: return;
   }
 }
 
+void InputMapper::MovePadPointer(double dt, InputState& input, SDL_Window* window) {
+  if (relative_ || pads_.empty() || dt <= 0) return;
+  Vec2 stick{padAxes_[0], -padAxes_[1]};
+  const float length = glm::length(stick);
+  constexpr float kDeadZone = 0.2f;
+  if (length < kDeadZone) return;
+  // Across a 720-pixel screen in about a second at full tilt, slower near the centre.
+  const float speed = static_cast<float>(height_) * 1.1f * std::min(1.0f, (length - kDeadZone) / (1 - kDeadZone));
+  Vec2 at = mouse_ + stick / length * speed * static_cast<float>(dt);
+  int w = 0, h = 0;
+  if (window) SDL_GL_GetDrawableSize(window, &w, &h);
+  if (w > 0 && h > 0) at = glm::clamp(at, Vec2(0), Vec2(static_cast<float>(w - 1), static_cast<float>(h - 1)));
+  mouse_ = at;
+  input.FeedMouseMove(mouse_);
+  // The system pointer follows, so the player sees where A will click.
+  if (window && scale_ > 0)
+    SDL_WarpMouseInWindow(window, static_cast<int>(at.x / scale_), static_cast<int>((static_cast<float>(height_) - at.y) / scale_));
+}
+
 void InputMapper::ReleasePad(InputState& input) {
-  for (const char* axis : {"Horizontal", "Vertical", "Mouse X", "Mouse Y"}) input.FeedAxis(axis, 0);
-  for (const std::string& b : padButtons_) input.FeedButton(b, false);
-  padButtons_.clear();
-  if (padFire_) input.FeedButton("Fire1", false);
-  if (padAim_) input.FeedButton("Fire2", false);
-  padFire_ = padAim_ = false;
+  input.ReleasePad();
+  for (float& a : padAxes_) a = 0;
+  if (padClicking_) {
+    input.FeedMouseButton(0, false);
+    mouseHeld_ = false;
+  }
+  padClicking_ = false;
 }
 
 void InputMapper::ReleaseAll(InputState& input) {
@@ -204,11 +203,14 @@ void InputMapper::ReleaseAll(InputState& input) {
   fingerPositions_.clear();
 }
 
-void InputMapper::ApplyCursor(const InputState& input, SDL_Window* window) {
+void InputMapper::ApplyCursor(InputState& input, SDL_Window* window) {
   if (!window) return;
   bool locked = input.cursorLocked;
   if (locked != relative_) {
     if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) == 0 || !locked) relative_ = locked;
+    // The left stick moves the player while the pointer is held, the pointer while it is free.
+    for (PadAxis a : {PadAxis::LeftX, PadAxis::LeftY})
+      input.FeedPadAxis(a, relative_ ? padAxes_[static_cast<int>(a)] : 0);
   }
   SDL_ShowCursor(input.cursorVisible && !relative_ ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -9,11 +9,10 @@
 #include <set>
 #include <string>
 
+#include "engine/input/InputState.h"
 #include "platform/Math.h"
 
 namespace rw {
-
-class InputState;
 
 class InputMapper {
  public:
@@ -28,8 +27,11 @@ class InputMapper {
   // Lets go of every key, button and touch: the window lost focus in the middle of a press.
   void ReleaseAll(InputState& input);
   // Follows the engine's cursor lock and visibility (relative mouse mode while locked).
-  void ApplyCursor(const InputState& input, SDL_Window* window);
+  void ApplyCursor(InputState& input, SDL_Window* window);
   bool MouseHeld() const { return mouseHeld_; }
+  // Once a frame: while the pointer is free, a pad's left stick moves it.
+  void MovePadPointer(double dt, InputState& input, SDL_Window* window);
+  bool HasPad() const { return !pads_.empty(); }
 
  private:
   Vec2 ToTouchSpace(float windowX, float windowY) const;
@@ -46,8 +48,8 @@ class InputMapper {
   std::map<int, Vec2> fingerPositions_;
   std::set<std::string> heldKeys_;
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
-  std::set<std::string> padButtons_;  // named buttons a pad holds down
-  bool padFire_ = false, padAim_ = false;
+  float padAxes_[6] = {};      // the last of each axis, -1 .. 1
+  bool padClicking_ = false;  // A is holding the left mouse button
 };
 
 }  // namespace rw

@@ -21,6 +21,7 @@
 #include "frontend/window/SceneRenderer.h"
 #include "frontend/window/TextureCache.h"
 #include "frontend/window/UiPainter.h"
+#include "frontend/window/VirtualPad.h"
 #include "platform/Scenes.h"
 #include "platform/Time.h"
 
@@ -149,6 +150,11 @@ bool WindowBackend::Open(World& world, std::string& error) {
   }
 
   io_ = &world.Install<EngineIo>();
+  // A script's pad is a virtual controller, heard through the same events as a real one.
+  if (!offscreen_ && !options_.drive.empty() && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+    SetDrivePad(std::make_unique<VirtualPad>());
+    padInstalled_ = true;
+  }
   UpdateDrawableSize();
   lastTick_ = presentTick_ = SDL_GetPerformanceCounter();
   return true;
@@ -182,7 +188,8 @@ double WindowBackend::NextDelta() {
   }
   double delta = Seconds(now - lastTick_);
   lastTick_ = now;
-  return std::clamp(delta, 0.0, 1.0);
+  lastDelta_ = std::clamp(delta, 0.0, 1.0);
+  return lastDelta_;
 }
 
 void WindowBackend::SetPaused(bool paused) {
@@ -239,8 +246,8 @@ void WindowBackend::PollEvents() {
       HandleWindowEvent(e.window);
       continue;
     }
-    // A scripted run takes its input from the script alone.
-    if (!options_.drive.empty()) continue;
+    // A scripted run takes its input from the script alone (its pad included).
+    if (!options_.drive.empty() && !VirtualPad::IsScripted(e)) continue;
     if (mapper_.Handle(e, input) == InputMapper::Action::ToggleFullscreen) {
       fullscreen_ = !fullscreen_;
       SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
@@ -249,6 +256,7 @@ void WindowBackend::PollEvents() {
   }
   if (paused_) WaitWhilePaused();
   mapper_.ApplyCursor(input, offscreen_ ? nullptr : window_);
+  mapper_.MovePadPointer(lastDelta_, input, offscreen_ ? nullptr : window_);
 }
 
 void WindowBackend::WaitWhilePaused() {
@@ -367,6 +375,10 @@ void WindowBackend::Close() {
   if (window_) {
     SDL_DestroyWindow(window_);
     window_ = nullptr;
+  }
+  if (padInstalled_) {
+    SetDrivePad(nullptr);  // its virtual device goes before SDL does
+    padInstalled_ = false;
   }
   if (sdlVideo_) {
     SDL_Quit();

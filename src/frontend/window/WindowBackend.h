@@ -105,6 +105,8 @@ class WindowBackend final : public Backend {
   bool fullscreen_ = false;
   bool vsync_ = false;
   std::uint64_t lastTick_ = 0;
+  double lastDelta_ = 0;
+  bool padInstalled_ = false;  // the last frame's step, for the pad's pointer
   std::uint64_t presentTick_ = 0;
 
   StdoutSink sink_;
