@@ -49,7 +49,6 @@ class Behaviour : public Component {
 
  private:
   friend class World;
-  friend struct BehaviourFields;
   bool enabled_ = true;
   bool started_ = false;
   bool runnable_ = false;  // live, started and not being destroyed: the one flag dispatch reads

@@ -92,7 +92,7 @@ class PlayerWeapons : public Behaviour {
  public:
   static constexpr int kSlotCount = 10;
   List<Ref<GameObject>> slots;  // weapon objects by slot; empty entries are unused slots
-  List<int> owned;              // 1 where the player holds the slot's weapon
+  List<bool> owned;             // where the player holds the slot's weapon
   int firstWeapon = 6;          // the scene's first weapon
   int currentWeapon = -1;
 

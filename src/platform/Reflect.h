@@ -65,6 +65,9 @@ struct TypeDesc {
   std::size_t (*size)(const void* at) = nullptr;
   void* (*at)(void* list, std::size_t i) = nullptr;
   void (*resize)(void* list, std::size_t n) = nullptr;
+  // Elements read and written by value, where they have no address of their own (bool).
+  Value (*readAt)(const void* list, std::size_t i) = nullptr;
+  std::string (*writeAt)(void* list, std::size_t i, const Value& v) = nullptr;
 
   // Record: its fields, filled when the record is registered.
   std::vector<FieldDesc> fields;
@@ -83,7 +86,12 @@ struct FieldDesc {
   // whose writes must run code, such as a behaviour's `enabled`). Of scalar and vector types.
   std::function<Value(const void* owner)> get;
   std::function<std::string(void* owner, const Value& v)> set;  // empty: read-only; "" or an error
+  // An indexed property (an object's children): how many, and each by index; of reference or
+  // scalar type. Read-only.
+  std::function<std::size_t(const void* owner)> count;
+  std::function<Value(const void* owner, std::size_t i)> getAt;
   bool IsProperty() const { return !address; }
+  bool IsIndexed() const { return static_cast<bool>(count); }
   // Either kind: the value, or how it is written.
   Value Read(const void* owner) const;
   std::string Write(void* owner, const Value& v) const;
@@ -101,6 +109,8 @@ struct StaticDesc {
   void* address = nullptr;
 };
 
+// Owners of fields and properties are passed as the Component for components, as the Object
+// for the other engine objects (GameObject, assets).
 struct TypeInfo {
   std::string name;
   const TypeInfo* base = nullptr;
@@ -320,17 +330,23 @@ struct Describe<List<E>> {
     auto* d = detail::NewDesc(Kind::List, "List");
     d->element = &TypeDescOf<E>;
     d->size = [](const void* at) { return static_cast<const List<E>*>(at)->size(); };
-    d->at = [](void* at, std::size_t i) -> void* {
-      auto& l = *static_cast<List<E>*>(at);
-      if constexpr (std::is_same_v<E, bool>) {
-        // vector<bool> has no addressable elements; bool lists are not supported as fields
-        (void)l;
-        (void)i;
-        return nullptr;
-      } else {
-        return &static_cast<std::vector<E>&>(l)[i];
-      }
-    };
+    if constexpr (std::is_same_v<E, bool>) {
+      // vector<bool> packs its elements: they go by value.
+      d->at = [](void*, std::size_t) -> void* { return nullptr; };
+      d->readAt = [](const void* at, std::size_t i) -> Value {
+        return static_cast<bool>(static_cast<const std::vector<bool>&>(*static_cast<const List<bool>*>(at))[i]);
+      };
+      d->writeAt = [](void* at, std::size_t i, const Value& v) -> std::string {
+        bool b = false;
+        if (std::string err = TypeDescOf<bool>()->write(&b, v); !err.empty()) return err;
+        static_cast<std::vector<bool>&>(*static_cast<List<bool>*>(at))[i] = b;
+        return "";
+      };
+    } else {
+      d->at = [](void* at, std::size_t i) -> void* {
+        return &static_cast<std::vector<E>&>(*static_cast<List<E>*>(at))[i];
+      };
+    }
     d->resize = [](void* at, std::size_t n) { static_cast<List<E>*>(at)->resize(n); };
     return d;
   }
@@ -345,6 +361,18 @@ struct Describe<R, std::enable_if_t<std::is_class_v<R> && std::is_aggregate_v<R>
 // ---- Builders ------------------------------------------------------------------------
 
 namespace detail {
+
+template <class C>
+C& OwnerAs(void* owner) {
+  if constexpr (std::is_base_of_v<Component, C>)
+    return *static_cast<C*>(static_cast<Component*>(owner));
+  else
+    return *static_cast<C*>(static_cast<Object*>(owner));
+}
+template <class C>
+const C& OwnerAs(const void* owner) {
+  return OwnerAs<C>(const_cast<void*>(owner));
+}
 
 template <class T>
 T ArgAs(const Value& v, const char* op) {
@@ -375,7 +403,7 @@ class TypeBuilder {
     FieldDesc f;
     f.name = std::move(name);
     f.type = &TypeDescOf<M>;
-    f.address = [member](void* owner) -> void* { return &(static_cast<C*>(static_cast<Component*>(owner))->*member); };
+    f.address = [member](void* owner) -> void* { return &(detail::OwnerAs<C>(owner).*member); };
     f.isPublic = isPublic;
     info_->fields.push_back(std::move(f));
     return *this;
@@ -394,7 +422,7 @@ class TypeBuilder {
     f.set = [setter](void* owner, const Value& value) -> std::string {
       V v{};
       if (std::string err = TypeDescOf<V>()->write(&v, value); !err.empty()) return err;
-      setter(*static_cast<C*>(static_cast<Component*>(owner)), v);
+      setter(detail::OwnerAs<C>(owner), v);
       return "";
     };
     info_->fields.push_back(std::move(f));
@@ -407,10 +435,28 @@ class TypeBuilder {
     info_->fields.push_back(PropertyDesc<V>(std::move(name), getter, false));
     return *this;
   }
+  // A read-only indexed property: count(const C&) elements, at(const C&, i) each.
+  template <class N, class A>
+  TypeBuilder& Indexed(std::string name, N count, A at) {
+    using V = std::decay_t<std::invoke_result_t<A, const C&, std::size_t>>;
+    FieldDesc f;
+    f.name = std::move(name);
+    f.type = &TypeDescOf<V>;
+    f.isPublic = false;
+    f.count = [count](const void* owner) -> std::size_t {
+      return static_cast<std::size_t>(count(detail::OwnerAs<C>(owner)));
+    };
+    f.getAt = [at](const void* owner, std::size_t i) -> Value {
+      const V v = at(detail::OwnerAs<C>(owner), i);
+      return TypeDescOf<V>()->read(&v);
+    };
+    info_->fields.push_back(std::move(f));
+    return *this;
+  }
 
   // Runs after the last registered field is written from outside the loader.
   TypeBuilder& AfterSet(std::function<void(C&)> fn) {
-    info_->fields.back().afterSet = [fn](void* owner) { fn(*static_cast<C*>(static_cast<Component*>(owner))); };
+    info_->fields.back().afterSet = [fn](void* owner) { fn(detail::OwnerAs<C>(owner)); };
     return *this;
   }
 
@@ -444,7 +490,7 @@ class TypeBuilder {
     f.type = &TypeDescOf<V>;
     f.isPublic = isPublic;
     f.get = [getter](const void* owner) -> Value {
-      const V v = getter(*static_cast<const C*>(static_cast<const Component*>(owner)));
+      const V v = getter(detail::OwnerAs<C>(owner));
       return TypeDescOf<V>()->read(&v);
     };
     return f;
@@ -500,6 +546,17 @@ class Registry {
       info->isInstance = [](const Component&) { return true; };
     else
       info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    TypeSlot<T>::info = info;
+    return TypeBuilder<T>(info);
+  }
+
+  // An engine object type that is no component (GameObject, an asset kind): properties only,
+  // never made from a scene file's component list.
+  template <class T>
+  TypeBuilder<T> AddObjectType(std::string name, const TypeInfo* base = nullptr) {
+    static_assert(std::is_base_of_v<Object, T> && !std::is_base_of_v<Component, T>);
+    TypeInfo* info = NewType(std::move(name));
+    info->base = base;
     TypeSlot<T>::info = info;
     return TypeBuilder<T>(info);
   }

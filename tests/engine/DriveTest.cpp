@@ -8,7 +8,6 @@
 #include "engine/drive/DriveErrors.h"
 #include "engine/drive/DriveFixtures.h"
 #include "engine/drive/DriveLexer.h"
-#include "engine/drive/DriveMembers.h"
 #include "engine/drive/DrivePath.h"
 #include "engine/drive/Driver.h"
 #include "engine/store/SettingsDb.h"
@@ -78,16 +77,10 @@ void RegisterProbe() {
         .Op("Hit", &DriveProbe::Hit)
         .Op("Hit", &DriveProbe::HitWith)
         .Op("Hit", &DriveProbe::HitHard)
-        .Op("SetMode", &DriveProbe::SetMode);
+        .Op("SetMode", &DriveProbe::SetMode)
+        .Property("doubled", [](const DriveProbe& p) { return p.count * 2; },
+                  [](DriveProbe& p, int v) { p.count = v / 2; }, false);
     r.AddStatics("ProbeGlobals").Static("level", &gProbeLevel);
-    DriveMembers::Register(
-        "DriveProbe", "doubled", [](Object& o) -> Value { return std::int64_t{static_cast<DriveProbe&>(o).count * 2}; },
-        [](Object& o, const Value& v) -> std::string {
-          auto* i = std::get_if<std::int64_t>(&v);
-          if (!i) return "an integer expected";
-          static_cast<DriveProbe&>(o).count = static_cast<int>(*i / 2);
-          return "";
-        });
   });
   RegisterDriveLanguage(Registry::Get());
 }

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 
+#include "engine/drive/DriveErrors.h"
+#include "engine/drive/DrivePath.h"
 #include "engine/scene/SceneLoader.h"
 #include "kits/KitLinks.h"
+#include "platform/Audio.h"
 #include "platform/Reflect.h"
+#include "platform/UI.h"
 #include "support/TestSupport.h"
 
 namespace rw {
@@ -30,11 +34,17 @@ class Dial : public Behaviour {
   float level_ = 1;
 };
 
+class Switches : public Behaviour {
+ public:
+  List<bool> on;
+};
+
 void Register() {
   test::RegisterOnce<Dial>("PropertyDial", [](auto& t) {
     t.Property("level", [](const Dial& d) { return d.Level(); }, [](Dial& d, float v) { d.SetLevel(v); })
         .Property("doubled", [](const Dial& d) { return d.Level() * 2; });
   });
+  test::RegisterOnce<Switches>("PropertySwitches", [](auto& t) { t.Field("on", &Switches::on); });
 }
 
 std::vector<GameObject*> Load(TestWorld& tw, const std::string& text, std::vector<LoadError>& errors) {
@@ -80,6 +90,71 @@ TEST(PropertyTest, SceneFilesAndKitsGoThroughTheSetterAndEnabledRunsItsMomentOnc
       { "name": "C", "components": [ { "type": "PropertyDial", "fields": { "level": "high" } } ] } ] })", errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].ToString().find("PropertyDial.level"), std::string::npos) << errors[0].ToString();
+}
+
+// An object's members and the engine's computed members are properties of their registered
+// types, read and written the one way whoever asks.
+TEST(PropertyTest, ObjectMembersAndComputedMembersAreRegisteredProperties) {
+  TestWorld tw;
+  GameObject& parent = tw.world.CreateObject("Parent");
+  GameObject& kid = tw.world.CreateObject("Kid");
+  tw.world.SetParent(kid.GetTransform(), &parent.GetTransform(), false);
+  const TypeInfo* object = Registry::Get().Find("GameObject");
+  ASSERT_NE(object, nullptr);
+  void* owner = static_cast<Object*>(&parent);
+  const FieldDesc* position = object->FindField("position");
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(position->Write(owner, Tuple{3, {1, 2, 3, 0}}), "");
+  EXPECT_EQ(kid.GetTransform().Position(), Vec3(1, 2, 3));  // the child moved with it
+  EXPECT_EQ(object->FindField("active")->Write(owner, false), "");
+  EXPECT_FALSE(kid.ActiveInHierarchy());
+  EXPECT_NE(object->FindField("activeInHierarchy")->Write(owner, true), "");  // read-only
+  const FieldDesc* child = object->FindField("child");
+  ASSERT_TRUE(child && child->IsIndexed());
+  ASSERT_EQ(child->count(owner), 1u);
+  EXPECT_EQ(child->getAt(owner, 0), Value(kid.GetHandle()));
+  EXPECT_EQ(object->FindField("parent")->Read(static_cast<Object*>(&kid)), Value(parent.GetHandle()));
+
+  // Members that used to live beside the registry: a kit reads them as fields.
+  auto& image = tw.world.CreateObject("Picture").AddComponent<Image>();
+  EXPECT_TRUE(kit::WriteField(image, "alpha", 0.25));
+  EXPECT_FLOAT_EQ(image.color.a, 0.25f);
+  auto& source = tw.world.CreateObject("Speaker").AddComponent<AudioSource>();
+  Value playing;
+  ASSERT_TRUE(kit::ReadField(source, "isPlaying", playing));
+  EXPECT_EQ(playing, Value(false));
+  ASSERT_TRUE(kit::ReadField(source, "gameObject", playing));
+  EXPECT_EQ(playing, Value(source.Owner().GetHandle()));
+
+  // The drive language reaches the same properties.
+  EXPECT_EQ(DrivePath::Read(DrivePath::Resolve(tw.world, "Image.gameObject.parent")), Value(Absent{}));
+  DrivePath::Write(DrivePath::Resolve(tw.world, "AudioSource.gameObject.localScale"), Tuple{3, {2, 2, 2, 0}});
+  EXPECT_EQ(source.GetTransform().LocalScale(), Vec3(2, 2, 2));
+  EXPECT_THROW(DrivePath::Resolve(tw.world, "Image.gameObject.child[1]"), DriveFailure);
+}
+
+// A list of flags: elements have no address of their own, yet load, read and write as any list's.
+TEST(PropertyTest, AListOfBoolLoadsFromAFileAndGoesByElement) {
+  Register();
+  TestWorld tw;
+  std::vector<LoadError> errors;
+  auto roots = Load(tw, R"({ "name": "Flags", "objects": [
+      { "name": "S", "components": [ { "type": "PropertySwitches", "fields": { "on": [true, false, true] } } ] } ] })",
+                    errors);
+  ASSERT_TRUE(errors.empty()) << errors[0].ToString();
+  Switches& s = *roots[0]->GetComponent<Switches>();
+  EXPECT_EQ(std::vector<bool>(s.on.begin(), s.on.end()), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(DrivePath::Read(DrivePath::Resolve(tw.world, "PropertySwitches.on[1]")), Value(false));
+  DrivePath::Write(DrivePath::Resolve(tw.world, "PropertySwitches.on[1]"), true);
+  EXPECT_TRUE(s.on[1]);
+  EXPECT_THROW(DrivePath::Write(DrivePath::Resolve(tw.world, "PropertySwitches.on[0]"), std::int64_t{1}), DriveBadLine);
+  EXPECT_THROW(DrivePath::Resolve(tw.world, "PropertySwitches.on[3]"), DriveFailure);
+
+  errors.clear();
+  Load(tw, R"({ "name": "Bad", "objects": [
+      { "name": "T", "components": [ { "type": "PropertySwitches", "fields": { "on": [true, 1] } } ] } ] })", errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].ToString().find("on[1]"), std::string::npos) << errors[0].ToString();
 }
 
 }  // namespace

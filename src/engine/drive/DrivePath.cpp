@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/drive/DriveErrors.h"
 #include "engine/drive/DriveLexer.h"
-#include "engine/drive/DriveMembers.h"
 #include "platform/Asset.h"
 
 namespace rw {
@@ -21,20 +20,14 @@ std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-constexpr const char* kObjectMembers[] = {"active",        "activeInHierarchy", "name",       "tag",
-                                          "layer",         "position",          "rotation",   "localPosition",
-                                          "localRotation", "localScale",        "child",      "childCount",
-                                          "parent"};
+// An object's own members are the registered properties of GameObject.
+const TypeInfo& ObjectType() { return *TypeSlot<GameObject>::info; }
 
-bool IsObjectMember(std::string_view n) {
-  for (const char* m : kObjectMembers)
-    if (n == m) return true;
-  return false;
-}
+bool IsObjectMember(std::string_view n) { return ObjectType().FindField(n) != nullptr; }
 
 std::string ObjectMemberList() {
   std::string out;
-  for (const char* m : kObjectMembers) out += (out.empty() ? "" : ", ") + std::string(m);
+  for (const FieldDesc* f : ObjectType().AllFields()) out += (out.empty() ? "" : ", ") + f->name;
   return out;
 }
 
@@ -101,33 +94,6 @@ DriveNode Computed(std::string text, std::function<T()> get, std::function<void(
   return n;
 }
 
-DriveNode FromMember(const DriveMembers::Member& m, Object& self, std::string text) {
-  DriveNode n;
-  n.kind = Kind_::Computed;
-  n.text = std::move(text);
-  Object* o = &self;
-  auto get = m.get;
-  n.get = [get, o]() { return get(*o); };
-  if (m.set) {
-    auto set = m.set;
-    n.set = [set, o](const Value& v) { return set(*o, v); };
-  }
-  return n;
-}
-
-const DriveMembers::Member* FindDriveMember(const Component& c, std::string_view name) {
-  for (const TypeInfo* t = c.Type(); t; t = t->base)
-    if (auto* m = DriveMembers::Find(t->name, name)) return m;
-  if (!c.Type()) return DriveMembers::Find(c.TypeName(), name);
-  return nullptr;
-}
-
-const DriveMembers::Member* FindDriveMember(const TypeInfo& type, std::string_view name) {
-  for (const TypeInfo* t = &type; t; t = t->base)
-    if (auto* m = DriveMembers::Find(t->name, name)) return m;
-  return nullptr;
-}
-
 DriveNode FromObjectPtr(Object* o, const std::string& text, const TypeDesc* refType) {
   if (!o) return MissingNode(text, "a missing reference");
   if (auto* go = dynamic_cast<GameObject*>(o)) return ObjectNode(go, text);
@@ -191,44 +157,43 @@ std::string FieldList(const std::vector<FieldDesc>& fields) {
   return out;
 }
 
-DriveNode ObjectMember(GameObject& go, std::string_view name, const std::string& text) {
-  std::string t = text + "." + std::string(name);
-  if (auto* m = DriveMembers::Find("GameObject", name)) return FromMember(*m, go, t);
-  GameObject* g = &go;
-  Transform* tr = &go.GetTransform();
-  if (name == "active")
-    return Computed<bool>(t, [g] { return g->ActiveSelf(); }, [g](const bool& b) { g->SetActive(b); });
-  if (name == "activeInHierarchy") return Computed<bool>(t, [g] { return g->ActiveInHierarchy(); });
-  if (name == "name")
-    return Computed<std::string>(t, [g] { return g->Name(); }, [g](const std::string& s) { g->SetName(s); });
-  if (name == "tag")
-    return Computed<std::string>(t, [g] { return g->Tag(); }, [g](const std::string& s) { g->SetTag(s); });
-  if (name == "layer")
-    return Computed<int>(t, [g] { return g->Layer(); }, [g](const int& l) { g->SetLayer(l); });
-  if (name == "position")
-    return Computed<Vec3>(t, [tr] { return tr->Position(); }, [tr](const Vec3& p) { tr->SetPosition(p); });
-  if (name == "rotation")
-    return Computed<Vec3>(t, [tr] { return tr->EulerAngles(); }, [tr](const Vec3& e) { tr->SetEulerAngles(e); });
-  if (name == "localPosition")
-    return Computed<Vec3>(t, [tr] { return tr->LocalPosition(); },
-                          [tr](const Vec3& p) { tr->SetLocalPosition(p); });
-  if (name == "localRotation")
-    return Computed<Vec3>(t, [tr] { return tr->LocalEulerAngles(); },
-                          [tr](const Vec3& e) { tr->SetLocalEulerAngles(e); });
-  if (name == "localScale")
-    return Computed<Vec3>(t, [tr] { return tr->LocalScale(); }, [tr](const Vec3& s) { tr->SetLocalScale(s); });
-  if (name == "childCount") return Computed<int>(t, [tr] { return tr->ChildCount(); });
-  if (name == "child") {
+// A registered field or property of owner (a component, or an object as Object*).
+DriveNode FieldNode(const FieldDesc& f, void* owner, const std::string& ownerName, std::string t) {
+  if (f.IsIndexed()) {
     DriveNode n;
     n.kind = Kind_::Children;
-    n.target = g;
-    n.text = t;
+    n.text = std::move(t);
+    n.field = &f;
+    n.owner = owner;
     return n;
   }
-  if (name == "parent") {
-    Transform* p = tr->Parent();
-    return p ? ObjectNode(&p->Owner(), t) : MissingNode(t, "object " + Quote(go.Name()) + " has no parent");
+  if (f.IsProperty()) {
+    const TypeDesc* type = f.type ? f.type() : nullptr;
+    if (type && type->kind == Kind::Ref) {
+      // A reference is followed at once, to the object or component it names.
+      const Value v = f.get(owner);
+      const Handle* h = std::get_if<Handle>(&v);
+      Object* o = h ? ObjectTable::Resolve(*h) : nullptr;
+      if (!o) return MissingNode(t, ownerName + " has no " + f.name);
+      return FromObjectPtr(o, t, type);
+    }
+    DriveNode n;
+    n.kind = Kind_::Computed;
+    n.text = std::move(t);
+    n.type = type;
+    n.get = [&f, owner] { return f.get(owner); };
+    if (f.set) n.set = [&f, owner](const Value& v) { return f.set(owner, v); };
+    return n;
   }
+  std::function<void()> after;
+  if (f.afterSet) after = [&f, owner] { f.afterSet(owner); };
+  return DataNode(f.address(owner), f.type(), std::move(after), std::move(t));
+}
+
+DriveNode ObjectMember(GameObject& go, std::string_view name, const std::string& text) {
+  std::string t = text + "." + std::string(name);
+  if (const FieldDesc* f = ObjectType().FindField(name))
+    return FieldNode(*f, static_cast<void*>(static_cast<Object*>(&go)), "object " + Quote(go.Name()), t);
   const TypeInfo* type = Registry::Get().Find(name);
   if (IsComponentType(type)) {
     for (auto& c : go.Components())
@@ -241,27 +206,9 @@ DriveNode ObjectMember(GameObject& go, std::string_view name, const std::string&
 
 DriveNode ComponentMember(Component& c, std::string_view name, const std::string& text) {
   std::string t = text + "." + std::string(name);
-  if (auto* m = FindDriveMember(c, name)) return FromMember(*m, c, t);
-  if (c.Type()) {
-    if (const FieldDesc* f = c.Type()->FindField(name)) {
-      void* owner = static_cast<void*>(&c);
-      if (f->IsProperty()) {
-        DriveNode n;
-        n.kind = Kind_::Computed;
-        n.text = t;
-        n.type = f->type();
-        n.get = [f, owner] { return f->get(owner); };
-        if (f->set) n.set = [f, owner](const Value& v) { return f->set(owner, v); };
-        return n;
-      }
-      std::function<void()> after;
-      if (f->afterSet) after = [f, owner] { f->afterSet(owner); };
-      return DataNode(f->address(owner), f->type(), std::move(after), t);
-    }
-  }
-  Component* cp = &c;
-  if (name == "enabled") return Computed<bool>(t, [cp] { return cp->Enabled(); });
-  if (name == "gameObject") return ObjectNode(&c.Owner(), t);
+  // A component of a type the registry does not know still has a component's members.
+  const TypeInfo* own = c.Type() ? c.Type() : TypeSlot<Component>::info;
+  if (const FieldDesc* f = own->FindField(name)) return FieldNode(*f, static_cast<void*>(&c), c.TypeName(), t);
   const TypeInfo* type = Registry::Get().Find(name);
   if (IsComponentType(type) || IsObjectMember(name)) return ObjectMember(c.Owner(), name, text);
   std::string fields;
@@ -272,8 +219,7 @@ DriveNode ComponentMember(Component& c, std::string_view name, const std::string
 
 // Whether a name can follow the class name, before any instance is looked at.
 bool TypeAnswers(const TypeInfo& t, std::string_view name) {
-  if (t.FindField(name) || t.FindStatic(name) || FindDriveMember(t, name)) return true;
-  if (name == "enabled" || name == "gameObject" || IsObjectMember(name)) return true;
+  if (t.FindField(name) || t.FindStatic(name) || IsObjectMember(name)) return true;
   return IsComponentType(Registry::Get().Find(name));
 }
 
@@ -400,11 +346,13 @@ DriveNode DrivePath::Member(const DriveNode& node, std::string_view name) {
     case Kind_::Missing: Fail(node.text + " is missing (" + node.missing + "), so it has no " + Quote(name));
     case Kind_::Object: return ObjectMember(*static_cast<GameObject*>(node.target), name, node.text);
     case Kind_::Component: return ComponentMember(*static_cast<Component*>(node.target), name, node.text);
-    case Kind_::Children: Bad(node.text + " needs an index: child[0]");
+    case Kind_::Children: Bad(node.text + " needs an index: " + node.text + "[0]");
     case Kind_::Asset: {
       auto* a = static_cast<Asset*>(node.target);
-      if (auto* m = DriveMembers::Find(node.assetKind, name)) return FromMember(*m, *a, t);
-      if (name == "name") return Computed<std::string>(t, [a] { return a->name; });
+      const TypeInfo* kind = Registry::Get().Find(node.assetKind);
+      if (!kind || kind->isInstance) kind = TypeSlot<Asset>::info;
+      if (const FieldDesc* f = kind->FindField(name))
+        return FieldNode(*f, static_cast<void*>(static_cast<Object*>(a)), node.text, t);
       Bad(node.text + " (" + (node.assetKind.empty() ? "asset" : node.assetKind) + ") has no member " + Quote(name));
     }
     case Kind_::Template: {
@@ -444,18 +392,47 @@ DriveNode DrivePath::Index(const DriveNode& node, long long index) {
   std::string t = node.text + "[" + std::to_string(index) + "]";
   if (node.kind == Kind_::Missing) Fail(node.text + " is missing (" + node.missing + ")");
   if (node.kind == Kind_::Children) {
-    auto* go = static_cast<GameObject*>(node.target);
-    Transform& tr = go->GetTransform();
-    if (index < 0 || index >= tr.ChildCount())
-      Fail(t + " is out of range: " + Quote(go->Name()) + " has " + std::to_string(tr.ChildCount()) +
-           (tr.ChildCount() == 1 ? " child" : " children"));
-    return ObjectNode(&tr.GetChild(static_cast<int>(index)).Owner(), t);
+    const FieldDesc& f = *node.field;
+    const std::size_t n = f.count(node.owner);
+    if (index < 0 || static_cast<std::size_t>(index) >= n)
+      Fail(t + " is out of range: " + node.text + " has " + std::to_string(n) + (n == 1 ? " element" : " elements"));
+    const Value v = f.getAt(node.owner, static_cast<std::size_t>(index));
+    const TypeDesc* type = f.type ? f.type() : nullptr;
+    if (type && type->kind == Kind::Ref) {
+      const Handle* h = std::get_if<Handle>(&v);
+      return FromObjectPtr(h ? ObjectTable::Resolve(*h) : nullptr, t, type);
+    }
+    DriveNode e;
+    e.kind = Kind_::Computed;
+    e.text = t;
+    e.type = type;
+    e.get = [v] { return v; };
+    return e;
   }
   if (node.kind != Kind_::Data || !node.type || node.type->kind != Kind::List) Bad(node.text + " is not a list");
   std::size_t size = node.type->size(node.address);
   if (index < 0 || static_cast<std::size_t>(index) >= size)
     Fail(t + " is out of range: the list has " + std::to_string(size) + " elements");
   void* at = node.type->at(node.address, static_cast<std::size_t>(index));
+  if (!at && node.type->readAt) {
+    // Packed elements (bool) go by value.
+    const TypeDesc* list = node.type;
+    void* address = node.address;
+    const auto i = static_cast<std::size_t>(index);
+    auto after = node.afterSet;
+    DriveNode e;
+    e.kind = Kind_::Computed;
+    e.text = t;
+    e.type = list->element();
+    e.get = [list, address, i] { return list->readAt(address, i); };
+    if (list->writeAt)
+      e.set = [list, address, i, after](const Value& v) {
+        std::string err = list->writeAt(address, i, v);
+        if (err.empty() && after) after();
+        return err;
+      };
+    return e;
+  }
   if (!at) Bad(node.text + ": elements of this list cannot be addressed");
   return DataNode(at, node.type->element(), node.afterSet, t);
 }

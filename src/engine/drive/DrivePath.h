@@ -1,7 +1,8 @@
 #pragma once
 // Paths of the drive language over the type registry: `Class.field[2].member`,
 // `Class@"Object Name".field`, statics (`GlobalScripts.CurrLevelIndex`), object members
-// (active, position, child[i], parent, a component type name) and vector members (x, y, z).
+// (the registered properties of GameObject: active, position, child[i], parent, ...; or a
+// component type name) and vector members (x, y, z).
 // Names that do not exist throw DriveBadLine; a missing instance, object or reference, or an
 // index out of range, throws DriveFailure.
 #include <functional>
@@ -22,7 +23,7 @@ struct DriveNode {
   Kind kind = Kind::Missing;
   std::string text;  // the path up to here, for messages
 
-  Object* target = nullptr;  // Object, Component, Asset, Template; Children: their parent
+  Object* target = nullptr;  // Object, Component, Asset, Template
   std::string assetKind;     // Asset
 
   // Data: a registered field, static, list element or record member in memory.
@@ -35,6 +36,10 @@ struct DriveNode {
   std::function<std::string(const Value&)> set;  // empty: read-only
 
   std::string missing;  // Missing: why ("reference to a destroyed object")
+
+  // Children: an indexed property (child) of its owner, which needs an index.
+  const FieldDesc* field = nullptr;
+  void* owner = nullptr;
 
   GameObject* AsObject() const;
   Component* AsComponent() const;

@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/drive/DriveCommands.h"
 #include "engine/drive/DriveErrors.h"
-#include "engine/drive/DriveMembers.h"
 #include "engine/input/TapRouter.h"
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
@@ -262,62 +261,6 @@ std::string TapObject(DriveContext& ctx) {
   return "";
 }
 
-template <class T>
-T& As(Object& o) {
-  return static_cast<T&>(o);
-}
-
-std::string SetBool(const Value& v, bool& out) {
-  if (auto* b = std::get_if<bool>(&v)) {
-    out = *b;
-    return "";
-  }
-  return "expected true or false, got " + ToText(v);
-}
-
-std::string SetFloat(const Value& v, float& out) {
-  double d = 0;
-  if (!AsNumber(v, d)) return "expected a number, got " + ToText(v);
-  out = static_cast<float>(d);
-  return "";
-}
-
-Value RectValue(const Rect& r) { return Tuple{4, {r.x, r.y, r.width, r.height}}; }
-
-void RegisterMembers() {
-  DriveMembers::Register(
-      "Text", "bold", [](Object& o) -> Value { return As<Text>(o).Bold(); },
-      [](Object& o, const Value& v) {
-        bool b = false;
-        std::string err = SetBool(v, b);
-        if (err.empty()) As<Text>(o).SetBold(b);
-        return err;
-      });
-  DriveMembers::Register(
-      "Image", "alpha", [](Object& o) -> Value { return static_cast<double>(As<Image>(o).Alpha()); },
-      [](Object& o, const Value& v) {
-        float a = 0;
-        std::string err = SetFloat(v, a);
-        if (err.empty()) As<Image>(o).SetAlpha(a);
-        return err;
-      });
-  DriveMembers::Register("Graphic", "shown", [](Object& o) -> Value { return As<Graphic>(o).IsShown(); });
-  DriveMembers::Register("Selectable", "shown", [](Object& o) -> Value { return As<Selectable>(o).IsShown(); });
-  DriveMembers::Register("RectTransform", "rect", [](Object& o) -> Value { return RectValue(As<RectTransform>(o).ScreenRect()); });
-  DriveMembers::Register("ScrollView", "normalizedPosition", [](Object& o) -> Value {
-    Vec2 p = As<ScrollView>(o).NormalizedPosition();
-    return Tuple{2, {p.x, p.y, 0, 0}};
-  });
-  DriveMembers::Register("AudioClip", "plays",
-                         [](Object& o) -> Value { return static_cast<std::int64_t>(As<AudioClip>(o).Plays()); });
-  DriveMembers::Register("AudioClip", "length", [](Object& o) -> Value { return static_cast<double>(As<AudioClip>(o).length); });
-  DriveMembers::Register("AudioSource", "isPlaying", [](Object& o) -> Value { return As<AudioSource>(o).IsPlaying(); });
-  DriveMembers::Register("AudioSource", "time", [](Object& o) -> Value { return static_cast<double>(As<AudioSource>(o).Time()); });
-  DriveMembers::Register("Animation", "playing", [](Object& o) -> Value { return As<Animation>(o).Playing(); });
-  DriveMembers::Register("Animation", "isPlaying", [](Object& o) -> Value { return As<Animation>(o).IsPlaying(); });
-  DriveMembers::Register("Animator", "state", [](Object& o) -> Value { return As<Animator>(o).CurrentState(); });
-}
-
 }  // namespace
 
 void SetDrivePad(std::unique_ptr<DrivePad> pad) { Pad() = std::move(pad); }
@@ -336,7 +279,6 @@ void RegisterIoDriveCommands() {
   DriveCommands::Register("mouse", MouseCmd);
   DriveCommands::Register("scroll", ScrollCmd);
   DriveCommands::Register("tapobject", TapObject);
-  RegisterMembers();
 }
 
 }  // namespace rw

@@ -36,6 +36,30 @@ void AddOp(TypeInfo& info, std::string name, void (*call)(C&, A...)) {
   info.ops.push_back(std::move(op));
 }
 
+// Members computed from a component's state, beside its fields; none is set from a scene file.
+void RegisterComputedMembers(Registry& r) {
+  TypeBuilder<Text>(TypeSlot<Text>::info)
+      .Property("bold", [](const Text& t) { return t.Bold(); }, [](Text& t, bool b) { t.SetBold(b); }, false);
+  TypeBuilder<Image>(TypeSlot<Image>::info)
+      .Property("alpha", [](const Image& i) { return i.Alpha(); }, [](Image& i, float a) { i.SetAlpha(a); }, false);
+  TypeBuilder<Graphic>(TypeSlot<Graphic>::info).Property("shown", [](const Graphic& g) { return g.IsShown(); });
+  TypeBuilder<Selectable>(TypeSlot<Selectable>::info).Property("shown", [](const Selectable& s) { return s.IsShown(); });
+  TypeBuilder<RectTransform>(TypeSlot<RectTransform>::info)
+      .Property("rect", [](const RectTransform& t) { return t.ScreenRect(); });
+  TypeBuilder<ScrollView>(TypeSlot<ScrollView>::info)
+      .Property("normalizedPosition", [](const ScrollView& v) { return v.NormalizedPosition(); });
+  TypeBuilder<AudioSource>(TypeSlot<AudioSource>::info)
+      .Property("isPlaying", [](const AudioSource& a) { return a.IsPlaying(); })
+      .Property("time", [](const AudioSource& a) { return a.Time(); });
+  TypeBuilder<Animation>(TypeSlot<Animation>::info)
+      .Property("playing", [](const Animation& a) { return a.Playing(); })
+      .Property("isPlaying", [](const Animation& a) { return a.IsPlaying(); });
+  TypeBuilder<Animator>(TypeSlot<Animator>::info).Property("state", [](const Animator& a) { return a.CurrentState(); });
+  r.AddObjectType<AudioClip>("AudioClip", TypeSlot<Asset>::info)
+      .Property("plays", [](const AudioClip& c) { return c.Plays(); })
+      .Property("length", [](const AudioClip& c) { return c.length; });
+}
+
 void RegisterEnums(Registry& r) {
   r.AddEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
                                        {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
@@ -226,6 +250,7 @@ void RegisterIoTypes(Registry& r) {
   RegisterAudio(r);
   RegisterAnimation(r);
   RegisterRender(r);
+  RegisterComputedMembers(r);
 }
 
 }  // namespace rw

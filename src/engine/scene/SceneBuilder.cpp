@@ -312,7 +312,8 @@ void SceneBuilder::ApplyComponent(GameObject& go, const json& desc, const Contex
   if (auto it = desc.find("enabled"); it != desc.end()) {
     Where w = where;
     w.field = "enabled";
-    if (const FieldDesc* f = info->FindField("enabled"))
+    // Every component reads as enabled or not; only a behaviour's flag can be set.
+    if (const FieldDesc* f = info->FindField("enabled"); f && f->isPublic)
       SetField(c, *f, *it, ctx, w);
     else
       Error(w, typeName + " has no enabled flag");
@@ -527,6 +528,17 @@ void SceneBuilder::SetValue(void* at, const TypeDesc* type, const json& v, const
       type->resize(at, v.size());
       for (std::size_t i = 0; i < v.size(); ++i) {
         void* e = type->at(at, i);
+        if (!e && type->writeAt && element->kind == Kind::Bool) {
+          // Packed elements are read into a scratch and stored by value.
+          bool scratch = false;
+          Where w = where;
+          w.field += "[" + std::to_string(i) + "]";
+          const std::size_t before = errors_.size();
+          SetValue(&scratch, element, v[i], ctx, w);
+          if (errors_.size() == before)
+            if (std::string err = type->writeAt(at, i, scratch); !err.empty()) Error(w, err);
+          continue;
+        }
         if (!e) {
           Error(where, "lists of " + element->name + " cannot be set from a file");
           return;

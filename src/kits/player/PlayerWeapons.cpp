@@ -25,26 +25,25 @@ constexpr ShopWeapon kShopWeapons[] = {
 }  // namespace
 
 bool PlayerWeapons::Owns(int slot) const {
-  return slot >= 0 && slot < owned.Count() && owned[slot] == 1 && slot < slots.Count() && slots[slot];
+  return slot >= 0 && slot < owned.Count() && owned[slot] && slot < slots.Count() && slots[slot];
 }
 
 void PlayerWeapons::OnCreate() {
   const int n = std::max<int>(kSlotCount, slots.Count());
   slots.resize(n);
-  owned.resize(n, 0);
-  for (int& o : owned) o = o == 1 ? 1 : 0;
+  owned.resize(n, false);
   // The scene's first weapon is always in hand; bought ones are marked from the store.
-  if (firstWeapon >= 0 && firstWeapon < n) owned[firstWeapon] = 1;
+  if (firstWeapon >= 0 && firstWeapon < n) owned[firstWeapon] = true;
   for (const ShopWeapon& w : kShopWeapons) {
     if (Store::GetInt(w.key, 0) == 1 && Store::GetInt(w.countKey, 0) == 1) {
-      owned[w.slot] = 1;
+      owned[w.slot] = true;
       Log::Write(w.line);
     }
   }
   // The shop writes the index of every page it shows, bought or not: only a weapon the player
   // holds may become the first one.
   const int index = static_cast<int>(kit::ReadStaticNumber("GlobalScripts", "weaponIndex", 0));
-  if ((index == 6 || index == 7 || index == 5 || index == 3) && index < n && owned[index] == 1) firstWeapon = index;
+  if ((index == 6 || index == 7 || index == 5 || index == 3) && index < n && owned[index]) firstWeapon = index;
   for (int i = 0; i < n; ++i)
     if (slots[i]) slots[i]->SetActive(false);
   currentWeapon = -1;
@@ -99,7 +98,7 @@ void PlayerWeapons::Previous() {
 void PlayerWeapons::GiveAll() {
   for (int i = 0; i < slots.Count(); ++i) {
     if (!slots[i]) continue;
-    owned[i] = 1;
+    owned[i] = true;
     if (auto* g = slots[i]->GetComponent<Gun>()) {
       g->magazine = g->magazineSize;
       g->reserve = std::max(g->reserve, g->maxReserve);
