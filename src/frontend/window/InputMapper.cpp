@@ -169,7 +169,8 @@ void InputMapper::MovePadPointer(double dt, InputState& input, SDL_Window* windo
   if (length < kDeadZone) return;
   // Across a 720-pixel screen in about a second at full tilt, slower near the centre.
   const float speed = static_cast<float>(height_) * 1.1f * std::min(1.0f, (length - kDeadZone) / (1 - kDeadZone));
-  Vec2 at = mouse_ + stick / length * speed * static_cast<float>(dt);
+  // At most a game step's worth a frame, so that the pointer keeps pace with game time.
+  Vec2 at = mouse_ + stick / length * speed * static_cast<float>(std::min(dt, 0.1));
   int w = 0, h = 0;
   if (window) SDL_GL_GetDrawableSize(window, &w, &h);
   if (w > 0 && h > 0) at = glm::clamp(at, Vec2(0), Vec2(static_cast<float>(w - 1), static_cast<float>(h - 1)));
