@@ -382,12 +382,47 @@ T ArgAs(const Value& v, const char* op) {
   return out;
 }
 
+// What a reference argument names: a handle to the object or one of its components; absent
+// is none. A component is looked for on the named object.
+template <class X>
+X* ObjectArg(const Value& v, const char* op) {
+  if (std::holds_alternative<Absent>(v)) return nullptr;
+  const Handle* h = std::get_if<Handle>(&v);
+  if (!h) throw EngineError(std::string("argument of ") + op + ": expected a scene object, got " + ToText(v));
+  Object* o = ObjectTable::Resolve(*h);
+  if (auto* x = dynamic_cast<X*>(o)) return x;
+  auto* c = dynamic_cast<Component*>(o);
+  GameObject* go = c ? &c->Owner() : dynamic_cast<GameObject*>(o);
+  if constexpr (std::is_same_v<X, GameObject>)
+    return go;
+  else
+    return go ? go->template GetComponent<X>() : nullptr;
+}
+
+// How an operation's parameter of type T is described and converted: plain values by their
+// type, object pointers and references through a handle.
+template <class T>
+struct Param {
+  using Desc = T;
+  static T From(const Value& v, const char* op) { return ArgAs<T>(v, op); }
+};
+template <class X>
+struct Param<X*> {
+  using Desc = Ref<std::remove_const_t<X>>;
+  static X* From(const Value& v, const char* op) { return ObjectArg<std::remove_const_t<X>>(v, op); }
+};
+template <class X>
+struct Param<Ref<X>> {
+  using Desc = Ref<X>;
+  static Ref<X> From(const Value& v, const char* op) { return Ref<X>(ObjectArg<X>(v, op)); }
+};
+
 template <class C, class R, class... A, std::size_t... I>
 void InvokeWith(C& self, R (C::*fn)(A...), std::span<const Value> args, const char* op, std::index_sequence<I...>) {
   if constexpr (std::is_same_v<R, Routine>) {
-    self.StartRoutine((self.*fn)(ArgAs<std::decay_t<A>>(args[I], op)...));
+    self.StartRoutine((self.*fn)(Param<std::decay_t<A>>::From(args[I], op)...));
   } else {
-    (self.*fn)(ArgAs<std::decay_t<A>>(args[I], op)...);
+    (self.*fn)(Param<std::decay_t<A>>::From(args[I], op)...);
   }
 }
 
@@ -464,7 +499,7 @@ class TypeBuilder {
   TypeBuilder& Op(std::string name, R (C::*fn)(A...)) {
     OpDesc op;
     op.name = name;
-    op.params = {&TypeDescOf<std::decay_t<A>>...};
+    op.params = {&TypeDescOf<typename detail::Param<std::decay_t<A>>::Desc>...};
     std::string opName = name;
     op.invoke = [fn, opName](Component& self, std::span<const Value> args) {
       if (args.size() != sizeof...(A)) throw EngineError(opName + " takes " + std::to_string(sizeof...(A)) + " arguments");

@@ -37,6 +37,12 @@ class Dial : public Behaviour {
 class Switches : public Behaviour {
  public:
   List<bool> on;
+  GameObject* lastObject = nullptr;
+  Dial* lastDial = nullptr;
+  void Aim(GameObject* at, Dial* dial) {
+    lastObject = at;
+    lastDial = dial;
+  }
 };
 
 void Register() {
@@ -44,7 +50,8 @@ void Register() {
     t.Property("level", [](const Dial& d) { return d.Level(); }, [](Dial& d, float v) { d.SetLevel(v); })
         .Property("doubled", [](const Dial& d) { return d.Level() * 2; });
   });
-  test::RegisterOnce<Switches>("PropertySwitches", [](auto& t) { t.Field("on", &Switches::on); });
+  test::RegisterOnce<Switches>("PropertySwitches",
+                               [](auto& t) { t.Field("on", &Switches::on).Op("Aim", &Switches::Aim); });
 }
 
 std::vector<GameObject*> Load(TestWorld& tw, const std::string& text, std::vector<LoadError>& errors) {
@@ -155,6 +162,29 @@ TEST(PropertyTest, AListOfBoolLoadsFromAFileAndGoesByElement) {
       { "name": "T", "components": [ { "type": "PropertySwitches", "fields": { "on": [true, 1] } } ] } ] })", errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].ToString().find("on[1]"), std::string::npos) << errors[0].ToString();
+}
+
+// An operation may take scene objects and components: a handle to the object or to any of its
+// components names it, absent names none.
+TEST(PropertyTest, OperationsTakeObjectsAndComponentsByHandle) {
+  Register();
+  TestWorld tw;
+  auto& s = tw.world.CreateObject("S").AddComponent<Switches>();
+  GameObject& target = tw.world.CreateObject("Target");
+  auto& dial = target.AddComponent<Dial>();
+  const OpDesc* aim = s.Type()->FindOp("Aim", 2);
+  ASSERT_NE(aim, nullptr);
+  EXPECT_EQ(aim->params[0]()->kind, Kind::Ref);
+  const Value byObject[] = {target.GetHandle(), target.GetHandle()};
+  aim->invoke(s, byObject);
+  EXPECT_EQ(s.lastObject, &target);
+  EXPECT_EQ(s.lastDial, &dial);  // found on the named object
+  const Value byComponent[] = {dial.GetHandle(), Absent{}};
+  aim->invoke(s, byComponent);
+  EXPECT_EQ(s.lastObject, &target);
+  EXPECT_EQ(s.lastDial, nullptr);
+  const Value wrong[] = {std::int64_t{3}, Absent{}};
+  EXPECT_THROW(aim->invoke(s, wrong), EngineError);
 }
 
 }  // namespace

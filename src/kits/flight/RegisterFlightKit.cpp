@@ -6,34 +6,8 @@
 
 namespace rw {
 
-namespace {
-
-// An operation argument naming a scene object: the object, or a component's object; absent is none.
-GameObject* ObjectArg(const Value& v, const char* op) {
-  if (std::holds_alternative<Absent>(v)) return nullptr;
-  if (auto* h = std::get_if<Handle>(&v)) {
-    Object* o = ObjectTable::Resolve(*h);
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-    if (auto* c = dynamic_cast<Component*>(o)) return &c->Owner();
-    return nullptr;
-  }
-  throw EngineError(std::string("argument of ") + op + ": expected a scene object");
-}
-
-}  // namespace
-
 void RegisterFlightKit(Registry& r) {
-  {
-    auto b = r.Add<FlightOnDead>("FlightOnDead");
-    OpDesc op;
-    op.name = "OnDead";
-    op.params = {&TypeDescOf<Ref<GameObject>>};
-    op.invoke = [](Component& self, std::span<const Value> args) {
-      if (args.size() != 1) throw EngineError("OnDead takes 1 argument");
-      static_cast<FlightOnDead&>(self).OnDead(ObjectArg(args[0], "OnDead"));
-    };
-    b.Info().ops.push_back(std::move(op));
-  }
+  r.Add<FlightOnDead>("FlightOnDead").Op("OnDead", &FlightOnDead::OnDead);
   r.Add<BattleCenter>("BattleCenter").Field("FixedFloor", &BattleCenter::FixedFloor);
 
   using A = Aircraft;
@@ -69,16 +43,8 @@ void RegisterFlightKit(Registry& r) {
         .Field("hitSound", &H::hitSound)
         .Field("explosionSound", &H::explosionSound)
         .Private("lastAttacker", &H::lastAttacker)
-        .Private("dead", &H::dead);
-    OpDesc op;
-    op.name = "ApplyDamage";
-    op.params = {&TypeDescOf<int>, &TypeDescOf<Ref<GameObject>>};
-    op.invoke = [](Component& self, std::span<const Value> args) {
-      if (args.size() != 2) throw EngineError("ApplyDamage takes 2 arguments");
-      int damage = detail::ArgAs<int>(args[0], "ApplyDamage");
-      static_cast<H&>(self).ApplyDamage(damage, ObjectArg(args[1], "ApplyDamage"));
-    };
-    b.Info().ops.push_back(std::move(op));
+        .Private("dead", &H::dead)
+        .Op("ApplyDamage", &H::ApplyDamage);
   }
 
   using F = FlightControl;
@@ -173,17 +139,8 @@ void RegisterFlightKit(Registry& r) {
       .Field("smoothing", &V::smoothing)
       .Field("switchKey", &V::switchKey)
       .Op("Next", &V::Next)
-      .Op("Show", &V::Show);
-  {
-    OpDesc op;
-    op.name = "AddCamera";
-    op.params = {&TypeDescOf<Ref<GameObject>>};
-    op.invoke = [](Component& self, std::span<const Value> args) {
-      if (args.size() != 1) throw EngineError("AddCamera takes 1 argument");
-      static_cast<V&>(self).AddCamera(ObjectArg(args[0], "AddCamera"));
-    };
-    view.Info().ops.push_back(std::move(op));
-  }
+      .Op("Show", &V::Show)
+      .Op("AddCamera", &V::AddCamera);
 
   using I = AiPilot;
   r.AddEnum<AiPilot::State>("AiPilotState", {{"Patrol", 0}, {"Attack", 1}, {"Extend", 2}});
