@@ -216,7 +216,8 @@ class Rigidbody : public Component {
 
 // Joins the rigid body on its object to connectedBody (or, with none, to a fixed point in the
 // world). The joint is made in the physics world once both bodies are in it, with its frame taken
-// from the poses at that moment, and goes when either body or the joint leaves. Angles in degrees.
+// from the poses at that moment, and goes when either body or the joint leaves; its fields are
+// read then, so a change shows when it is made again. Angles in degrees.
 class Joint : public Component {
  public:
   enum class Kind {
