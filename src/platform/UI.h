@@ -120,6 +120,10 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1;
+  // A copy drawn beneath, offset in layout units (x right, y up), so the text reads on any
+  // background; none while its alpha is 0.
+  Color shadowColor{0, 0, 0, 0};
+  Vec2 shadowOffset{2, -2};
   bool Bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
   void SetBold(bool bold);
 };

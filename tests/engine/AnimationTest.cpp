@@ -157,7 +157,7 @@ TEST(AnimSamplerTest, WrapModes) {
 
 TEST(AnimatorTest, IntegerParametersDriveTransitions) {
   TestWorld w;
-  EngineIo& io = w.world.Install<EngineIo>();
+  w.world.Install<EngineIo>();
   GameObject& go = CreateObject("Hero");
   go.SetActive(false);
   auto& a = go.AddComponent<Animator>();

@@ -121,6 +121,7 @@ TEST_F(GuiTest, SkinAndTintLastForTheRestOfThePass) {
   // A style copied from the skin is independent of it.
   GuiStyle copy = Gui::DefaultSkin().button;
   copy.fontSize = 40;
+  EXPECT_EQ(copy.fontSize, 40);
   EXPECT_NE(Gui::DefaultSkin().button.fontSize, 40);
   // A skin by a name without a definition starts as the default skin.
   auto* skin = AssetLibrary::Find<GuiSkin>("HudSkin");

@@ -106,6 +106,8 @@ void RegisterUi(Registry& r) {
   r.Add<Text, Graphic>("Text")
       .Field("text", &Text::text)
       .Field("font", &Text::font)
+      .Field("shadowColor", &Text::shadowColor)
+      .Field("shadowOffset", &Text::shadowOffset)
       .Field("fontSize", &Text::fontSize)
       .Field("fontStyle", &Text::fontStyle)
       .Field("alignment", &Text::alignment)

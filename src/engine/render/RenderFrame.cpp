@@ -111,6 +111,11 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
       item.fontSize = t->fontSize;
       item.fontStyle = t->fontStyle;
       item.alignment = t->alignment;
+      if (t->shadowColor.a > 0) {
+        item.shadowColor = t->shadowColor;
+        item.shadowColor.a *= item.color.a;
+        item.shadowOffset = t->shadowOffset * (rt->Size().y > 0 ? item.rect.height / rt->Size().y : 1.0f);
+      }
     } else {
       continue;
     }

@@ -68,6 +68,8 @@ struct RenderFrame {
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    Color shadowColor{0, 0, 0, 0};  // times the graphic's alpha
+    Vec2 shadowOffset{0, 0};        // touch space pixels
   };
   std::vector<UiItem> ui;
 

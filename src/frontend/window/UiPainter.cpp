@@ -221,6 +221,11 @@ void UiPainter::DrawText(const RenderFrame::UiItem& item, const Rect& gui) {
   o.anchor = AnchorOf(item.alignment);
   o.lineSpacing = text ? text->lineSpacing : 1.0f;
   o.italic = item.fontStyle == FontStyle::Italic || item.fontStyle == FontStyle::BoldAndItalic;
+  if (item.shadowColor.a > 0) {
+    // GUI space grows downwards: a shadow below has a negative y offset in touch space.
+    Rect under{gui.x + item.shadowOffset.x, gui.y - item.shadowOffset.y, gui.width, gui.height};
+    TextLayout::Draw(batch_, atlas, item.text, under, item.shadowColor, o);
+  }
   TextLayout::Draw(batch_, atlas, item.text, gui, c, o);
 }
 
