@@ -117,6 +117,96 @@ Samples Shot() {
   return s;
 }
 
+// A gunshot: a filtered crack over a body of low noise and a falling thump. Each weapon has its
+// own brightness, weight and length, so a player can tell the four apart by ear.
+Samples Gunshot(double crackCutoff, double crackDecay, double bodyCutoff, double bodyDecay, double bodyGain,
+                double thumpFrom, double thumpGain, double length, std::uint32_t seed) {
+  Samples crack = Burst(length, 0.0004, crackDecay, seed);
+  LowPass(crack, crackCutoff);
+  Samples body = Burst(length, 0.002, bodyDecay, seed + 1);
+  LowPass(body, bodyCutoff);
+  Samples s = crack;
+  Mix(s, body, 0, bodyGain);
+  Mix(s, Tone(std::min(length, 0.4), thumpFrom, thumpFrom * 0.35, 0.001, 0.07), 0, thumpGain);
+  Finish(s, 0.9);
+  return s;
+}
+
+Samples ShotM4() { return Gunshot(5200, 0.035, 900, 0.09, 0.6, 150, 0.8, 0.35, 81); }
+Samples ShotAk47() { return Gunshot(3000, 0.05, 520, 0.14, 0.9, 105, 1.3, 0.45, 83); }
+Samples ShotShotgun() {
+  Samples s = Gunshot(2400, 0.08, 380, 0.25, 1.3, 80, 1.8, 0.7, 85);
+  Samples pellets = Burst(0.7, 0.001, 0.02, 86);
+  HighPass(pellets, 2500);
+  Mix(s, pellets, 0.004, 0.25);
+  Finish(s, 0.95);
+  return s;
+}
+Samples ShotSniper() {
+  // A hard crack and a long rolling echo.
+  Samples s = Gunshot(7000, 0.03, 450, 0.35, 1.1, 95, 1.6, 1.3, 87);
+  Samples echo = Burst(1.3, 0.05, 0.3, 88);
+  LowPass(echo, 300);
+  Mix(s, echo, 0.18, 0.5);
+  Finish(s, 0.95);
+  return s;
+}
+
+// A metallic clack: a short high-passed burst with a ringing tone.
+Samples Clack(double ring, double decay, std::uint32_t seed) {
+  Samples c = Burst(0.08, 0.0002, decay, seed);
+  HighPass(c, 1200);
+  Mix(c, Tone(0.06, ring, ring * 0.85, 0.0002, decay), 0, 0.5);
+  return c;
+}
+
+Samples ReloadBolt() {
+  // Bolt up and back, a round in, bolt forward and down.
+  Samples s = Silence(0.9);
+  const std::pair<double, double> parts[] = {{0.0, 1500}, {0.12, 1100}, {0.45, 2600}, {0.7, 1300}, {0.8, 1700}};
+  std::uint32_t seed = 91;
+  for (auto [at, ring] : parts) Mix(s, Clack(ring, 0.012, seed++), at);
+  Finish(s, 0.7);
+  return s;
+}
+
+Samples ReloadShotgun() {
+  // Shells pushed in one by one, then the pump back and forward.
+  Samples s = Silence(1.1);
+  std::uint32_t seed = 101;
+  for (double at : {0.0, 0.2, 0.4}) {
+    Samples shell = Clack(900, 0.01, seed++);
+    LowPass(shell, 3000);
+    Mix(s, shell, at, 0.8);
+  }
+  Samples pump = Burst(0.12, 0.004, 0.04, seed++);
+  LowPass(pump, 1800);
+  Mix(s, pump, 0.7);
+  Mix(s, Clack(1200, 0.015, seed++), 0.82);
+  Mix(s, Clack(1600, 0.015, seed++), 0.95);
+  Finish(s, 0.75);
+  return s;
+}
+
+// A footstep on hard ground: a soft low thud with a grain of grit; the four differ a little
+// so a walk does not repeat one sample.
+Samples Footstep(double thud, double grit, std::uint32_t seed) {
+  Samples s = Burst(0.16, 0.003, 0.025, seed);
+  LowPass(s, 420);
+  Samples scuff = Burst(0.16, 0.006, 0.03, seed + 1);
+  HighPass(scuff, 1800);
+  LowPass(scuff, 5000);
+  Mix(s, scuff, 0.01, grit);
+  Mix(s, Tone(0.1, thud, thud * 0.6, 0.002, 0.02), 0, 0.6);
+  Finish(s, 0.45);
+  return s;
+}
+
+Samples Step1() { return Footstep(90, 0.18, 111); }
+Samples Step2() { return Footstep(80, 0.22, 113); }
+Samples Step3() { return Footstep(100, 0.15, 115); }
+Samples Step4() { return Footstep(85, 0.25, 117); }
+
 Samples Reload() {
   Samples s = Silence(0.5);
   for (double at : {0.0, 0.22, 0.3}) {
@@ -182,6 +272,16 @@ Samples ZombieDeath() {
   return s;
 }
 
+Samples PlayerDeath() {
+  // A falling cry cut short by the body hitting the ground.
+  Samples s = Groan(0.8, 210, 0.55, 121);
+  Samples thud = Burst(0.4, 0.001, 0.07, 122);
+  LowPass(thud, 250);
+  Mix(s, thud, 0.7, 2.5);
+  Finish(s, 0.85);
+  return s;
+}
+
 Samples Explosion() {
   Samples s = Burst(1.6, 0.003, 0.35, 71);
   LowPass(s, 700);
@@ -237,6 +337,10 @@ const std::map<std::string, std::function<Samples()>>& Clips() {
       {"empty", Empty},       {"hit", Hit},       {"zombie", Zombie},     {"zombie_death", ZombieDeath},
       {"explosion", Explosion}, {"success", Success}, {"failure", Failure}, {"invulnerable", Invulnerable},
       {"giveall", GiveAll},   {"pickup", Pickup},
+      {"shot_m4", ShotM4},    {"shot_ak47", ShotAk47}, {"shot_shotgun", ShotShotgun}, {"shot_sniper", ShotSniper},
+      {"reload_bolt", ReloadBolt}, {"reload_shotgun", ReloadShotgun},
+      {"step1", Step1},       {"step2", Step2},   {"step3", Step3},       {"step4", Step4},
+      {"player_death", PlayerDeath},
   };
   return clips;
 }
