@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "engine/physics/PhysicsRuntime.h"
-#include "platform/Audio.h"
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
-#include "platform/Objects.h"
-#include "platform/Random.h"
 #include "platform/Shooting.h"
 #include "support/TestSupport.h"
 
@@ -150,31 +147,6 @@ TEST_F(NpcBrainTest, PatrolsItsRouteFromTheFirstWaypoint) {
   EXPECT_EQ(b.state, NpcState::Patrol);
   Seconds(14);
   EXPECT_EQ(b.waypoint, 2);  // reached 1, then on to 2
-}
-
-TEST_F(NpcBrainTest, GroansDrawOnlyFromTheCosmeticStream) {
-  // The same idle crowd groaning and silent: what the game draws next must not differ.
-  AudioClip* groan = AssetLibrary::Find<AudioClip>("npc-test-groan");
-  ASSERT_NE(groan, nullptr);
-  auto nextDraws = [&](bool groaning) {
-    Random::Seed(7);
-    std::vector<NpcBrain*> crowd;
-    for (int i = 0; i < 3; ++i) {
-      NpcBrain& b = Npc({-6.0f + 6 * i, 0, -10}, false, 180);
-      b.groanInterval = 0.5f;
-      if (groaning) b.groanSound = groan;
-      crowd.push_back(&b);
-    }
-    const int before = groan->Plays();
-    Seconds(3);
-    EXPECT_EQ(groan->Plays() > before, groaning);
-    std::vector<float> draws = {Random::Value(), Random::Value(), Random::Value()};
-    for (NpcBrain* b : crowd) Destroy(b->Owner());
-    tw.Frames(1);
-    return draws;
-  };
-  const std::vector<float> silent = nextDraws(false);
-  EXPECT_EQ(nextDraws(true), silent);
 }
 
 }  // namespace

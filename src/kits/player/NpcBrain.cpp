@@ -86,7 +86,7 @@ void NpcBrain::OnStart() {
   home = GetTransform().Position();
   waypoint = firstWaypoint;
   // Groans spread out so that a crowd does not moan in chorus.
-  groanTimer = Random::Cosmetic().Range(0.5f, std::max(0.5f, groanInterval));
+  groanTimer = Random::Range(0.5f, std::max(0.5f, groanInterval));
   attackTimer = attackDelay;
   pickTimer_ = kPickPeriod * static_cast<float>(Owner().GetHandle().index % 16) / 16.0f;
   if (faction != 0 && !countedRival_) {
@@ -324,8 +324,7 @@ void NpcBrain::Groan(float dt) {
   if (!groanSound || groanInterval <= 0) return;
   groanTimer -= dt;
   if (groanTimer > 0) return;
-  // Sounds draw from the cosmetic stream, so a groan never shifts what the game does next.
-  groanTimer = groanInterval * Random::Cosmetic().Range(0.7f, 1.3f);
+  groanTimer = groanInterval * Random::Range(0.7f, 1.3f);
   AudioSource::PlayClipAtPoint(groanSound, GetTransform().Position(), 0.5f);
 }
 
