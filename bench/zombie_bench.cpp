@@ -78,14 +78,7 @@ struct BareCrowd {
     NavigationSystem& nav = arena.runtime.Navigation();
     mesh = NavMeshBuilder::Build(nav.CollectGeometry(), nav.Settings()).mesh;
     crowd->init(kZombies * 2, 1.0f, mesh.get());
-    dtObstacleAvoidanceParams avoid;
-    std::memcpy(&avoid, crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
-    crowd->getEditableFilter(0)->setIncludeFlags(1);
+    ConfigureCrowd(*crowd);
     const dtNavMeshQuery* q = crowd->getNavMeshQuery();
     const float ext[3] = {2, 4, 2};
     float target[3];

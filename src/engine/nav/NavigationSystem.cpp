@@ -110,14 +110,7 @@ struct NavigationSystem::Impl {
       Log::Diagnostic("navigation: could not set up a crowd of " + std::to_string(capacity) + " agents");
       return;
     }
-    dtObstacleAvoidanceParams avoid;
-    std::memcpy(&avoid, crowd->getObstacleAvoidanceParams(0), sizeof(avoid));
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd->setObstacleAvoidanceParams(0, &avoid);
-    crowd->getEditableFilter(0)->setIncludeFlags(1);
+    ConfigureCrowd(*crowd);
   }
 
   float LargestRadius() const {
@@ -521,6 +514,17 @@ std::vector<Vec3> NavigationSystem::AgentCorners(const NavMeshAgent& a) const {
   for (int i = 0; i < ag->ncorners; ++i)
     out.emplace_back(ag->cornerVerts[i * 3], ag->cornerVerts[i * 3 + 1], ag->cornerVerts[i * 3 + 2]);
   return out;
+}
+
+void ConfigureCrowd(dtCrowd& crowd) {
+  dtObstacleAvoidanceParams avoid;
+  std::memcpy(&avoid, crowd.getObstacleAvoidanceParams(0), sizeof(avoid));
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 2;
+  crowd.setObstacleAvoidanceParams(0, &avoid);
+  crowd.getEditableFilter(0)->setIncludeFlags(1);
 }
 
 }  // namespace rw

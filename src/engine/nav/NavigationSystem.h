@@ -10,6 +10,8 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "platform/Navigation.h"
 
+class dtCrowd;
+
 namespace rw {
 
 class NavigationSystem final : public EngineSystem {
@@ -64,5 +66,8 @@ class NavigationSystem final : public EngineSystem {
   explicit NavigationSystem(World& world);
   std::unique_ptr<Impl> impl_;
 };
+
+// The avoidance and filter settings every crowd of the game uses (the benches' bare crowd too).
+void ConfigureCrowd(dtCrowd& crowd);
 
 }  // namespace rw
