@@ -44,6 +44,7 @@ class FirstPersonMotor : public Behaviour {
   bool running = false;
   float lookScale = 1;  // the gun handling lowers it while zoomed
   float kickPitch = 0;  // recoil on top of the aim, degrees up; it settles back by itself
+  float kickYaw = 0;    // the same sideways, degrees right
   float kickRecovery = 7;  // share of the recoil that settles per second
   float speed = 0;  // horizontal speed of the last step
   Vec2 aimInput{0, 0};

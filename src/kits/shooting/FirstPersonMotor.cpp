@@ -37,7 +37,8 @@ void FirstPersonMotor::SetJump(bool jump) { jumpInput = jump; }
 
 void FirstPersonMotor::Kick(float pitchDegrees, float yawDegrees) {
   kickPitch = std::clamp(kickPitch + pitchDegrees, 0.0f, maxPitch - minPitch);
-  yaw += yawDegrees;
+  // Sideways kicks settle back too, so held fire wanders about the aim instead of away from it.
+  kickYaw = std::clamp(kickYaw + yawDegrees, -45.0f, 45.0f);
 }
 
 void FirstPersonMotor::OnLateStep() {
@@ -51,8 +52,11 @@ void FirstPersonMotor::OnLateStep() {
     pitch = std::clamp(pitch - aimInput.y * sens * ySign, minPitch, maxPitch);
   }
   aimInput = {0, 0};
-  if (dt > 0) kickPitch -= kickPitch * std::min(1.0f, kickRecovery * dt);
-  GetTransform().SetRotation(math::FromEuler({0, yaw, 0}));
+  if (dt > 0) {
+    kickPitch -= kickPitch * std::min(1.0f, kickRecovery * dt);
+    kickYaw -= kickYaw * std::min(1.0f, kickRecovery * dt);
+  }
+  GetTransform().SetRotation(math::FromEuler({0, yaw + kickYaw, 0}));
   if (head) head->SetLocalRotation(math::FromEuler({std::clamp(pitch - kickPitch, minPitch, maxPitch), 0, 0}));
   if (dt <= 0) return;
 

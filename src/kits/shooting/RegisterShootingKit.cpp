@@ -25,6 +25,7 @@ void RegisterShootingKit(Registry& r) {
       .Private("lookScale", &FirstPersonMotor::lookScale)
       .Field("kickRecovery", &FirstPersonMotor::kickRecovery)
       .Private("kickPitch", &FirstPersonMotor::kickPitch)
+      .Private("kickYaw", &FirstPersonMotor::kickYaw)
       .Private("speed", &FirstPersonMotor::speed)
       .Private("aimInput", &FirstPersonMotor::aimInput)
       .Private("moveInput", &FirstPersonMotor::moveInput)
