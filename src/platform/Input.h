@@ -144,6 +144,10 @@ class Cursor {
   static void SetLocked(bool locked);
   static bool IsVisible();
   static void SetVisible(bool visible);
+  // While set and the pointer is free, the left mouse button is a finger and nothing else, as on
+  // a touch screen: it holds no "Fire1" and its drags turn no view.
+  static bool IsFingerOnly();
+  static void SetFingerOnly(bool fingerOnly);
 };
 
 class Device {

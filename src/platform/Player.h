@@ -125,16 +125,18 @@ class WeaponPivot : public Behaviour {
   void Kick(float metres) { kickBack += metres; }
 };
 
-// The player's settings, kept in the store: look speed, inverted look and the volume. While the
-// options menu is up it draws a row of buttons beneath it to change them.
+// The player's settings, kept in the store: look speed, inverted look, the volume and the touch
+// controls. While the options menu is up it draws buttons beneath it to change them.
 class PlayerSettings : public Behaviour {
  public:
   static constexpr const char* kSensitivityKey = "LookSensitivity";  // percent
   static constexpr const char* kInvertKey = "InvertY";               // 1 inverted
   static constexpr const char* kVolumeKey = "Volume";                // percent
+  static constexpr const char* kTouchKey = "TouchControls";          // 1 on
   int sensitivity = 100;
   bool invertY = false;
   int volume = 100;
+  bool touchControls = false;
   float rowTop = 0.78f;  // of the screen height
 
   void OnStart() override;
@@ -148,6 +150,7 @@ class PlayerSettings : public Behaviour {
   void ToggleInvertY();
   void VolumeUp();
   void VolumeDown();
+  void ToggleTouchControls();
 };
 
 // On the main camera: names the player, follows its head with a bob while walking.
@@ -168,12 +171,16 @@ class CameraRig : public Behaviour {
 // and the menu input. Touch play needs none of it.
 class PlayerControls : public Behaviour {
  public:
+  // The mouse as a finger on the on-screen controls, from the store (PlayerSettings): the window
+  // then leaves the pointer free while playing.
+  static bool touchControls;
   bool lockCursor = true;  // hold the pointer while playing
   // Slots chosen by the keys 1 to 4.
   List<int> numberSlots{6, 5, 7, 3};
   // Shown while the pointer is free: the on-screen controls, which a held pointer cannot reach.
   List<Ref<GameObject>> touchUi;
   bool playing = false;
+  bool holdingPointer = false;  // this component locked the pointer
 
   void OnFrame() override;
   void OnDisable() override;

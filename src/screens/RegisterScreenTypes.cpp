@@ -72,6 +72,7 @@ void RegisterScreenTypes(Registry& r) {
       .Field("sensitivityText", &SettingsScreen::sensitivityText)
       .Field("invertText", &SettingsScreen::invertText)
       .Field("volumeText", &SettingsScreen::volumeText)
+      .Field("touchText", &SettingsScreen::touchText)
       .Field("buttonSound", &SettingsScreen::buttonSound)
       .Op("Open", &SettingsScreen::Open)
       .Op("Close", &SettingsScreen::Close)
@@ -79,7 +80,8 @@ void RegisterScreenTypes(Registry& r) {
       .Op("SensitivityDown", &SettingsScreen::SensitivityDown)
       .Op("ToggleInvertY", &SettingsScreen::ToggleInvertY)
       .Op("VolumeUp", &SettingsScreen::VolumeUp)
-      .Op("VolumeDown", &SettingsScreen::VolumeDown);
+      .Op("VolumeDown", &SettingsScreen::VolumeDown)
+      .Op("ToggleTouchControls", &SettingsScreen::ToggleTouchControls);
   r.Add<MainMenu>("MainMenu")
       .Field("mainMenu", &MainMenu::mainMenu)
       .Field("dialogexit", &MainMenu::dialogexit)

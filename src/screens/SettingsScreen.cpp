@@ -31,6 +31,7 @@ void SettingsScreen::SensitivityDown() { Change(&PlayerSettings::SensitivityDown
 void SettingsScreen::ToggleInvertY() { Change(&PlayerSettings::ToggleInvertY); }
 void SettingsScreen::VolumeUp() { Change(&PlayerSettings::VolumeUp); }
 void SettingsScreen::VolumeDown() { Change(&PlayerSettings::VolumeDown); }
+void SettingsScreen::ToggleTouchControls() { Change(&PlayerSettings::ToggleTouchControls); }
 
 void SettingsScreen::Refresh() {
   PlayerSettings* s = settings.Get();
@@ -38,6 +39,7 @@ void SettingsScreen::Refresh() {
   if (Text* t = sensitivityText.Get()) t->text = Format::Int(s->sensitivity) + "%";
   if (Text* t = invertText.Get()) t->text = s->invertY ? "ON" : "OFF";
   if (Text* t = volumeText.Get()) t->text = Format::Int(s->volume) + "%";
+  if (Text* t = touchText.Get()) t->text = s->touchControls ? "ON" : "OFF";
 }
 
 }  // namespace rw

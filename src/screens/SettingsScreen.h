@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's settings panel: look speed, inverted look and volume, kept in the store by
-// the player's settings component beside it, which the options menu in play shares.
+// The main menu's settings panel: look speed, inverted look, volume and the touch controls, kept
+// in the store by the player's settings component beside it, which the options menu in play shares.
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -16,6 +16,7 @@ class SettingsScreen : public Behaviour {
   Ref<Text> sensitivityText;
   Ref<Text> invertText;
   Ref<Text> volumeText;
+  Ref<Text> touchText;
   Ref<AudioClip> buttonSound;
 
   void OnStart() override;
@@ -27,6 +28,7 @@ class SettingsScreen : public Behaviour {
   void ToggleInvertY();
   void VolumeUp();
   void VolumeDown();
+  void ToggleTouchControls();
 
  private:
   // Plays the click, runs the change and shows the new values.

@@ -316,6 +316,32 @@ TEST(InputTest, LookAxesFollowMotionOnlyWhileDraggingOrCaptured) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
 }
 
+TEST(InputTest, AMouseThatIsOnlyAFingerNeitherFiresNorLooksButStillTouches) {
+  InputWorld world;
+  InputState& in = world.in;
+  in.mouseFingerOnly = true;
+  in.FeedMouseMove({100, 100});
+  in.Sample();
+  in.FeedMouseButton(0, true);
+  in.FeedMouseMove({130, 100});
+  in.Sample();
+  EXPECT_FALSE(Input::GetButtonDown("Fire1"));
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMousePointer);
+  // The right button keeps its own sources.
+  in.FeedMouseButton(1, true);
+  in.Sample();
+  EXPECT_TRUE(Input::GetButton("Fire2"));
+  // A held pointer is no finger, so the left button fires as before.
+  in.cursorLocked = true;
+  in.FeedMouseMove({140, 100});
+  in.Sample();
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1);
+}
+
 TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {
   InputWorld world;
   InputState& in = world.in;

@@ -51,6 +51,8 @@ bool Cursor::IsLocked() { return InputState::Current().cursorLocked; }
 void Cursor::SetLocked(bool locked) { InputState::Current().cursorLocked = locked; }
 bool Cursor::IsVisible() { return InputState::Current().cursorVisible; }
 void Cursor::SetVisible(bool visible) { InputState::Current().cursorVisible = visible; }
+bool Cursor::IsFingerOnly() { return InputState::Current().mouseFingerOnly; }
+void Cursor::SetFingerOnly(bool fingerOnly) { InputState::Current().mouseFingerOnly = fingerOnly; }
 
 bool Device::IsMobile() { return InputState::Current().Mobile(); }
 

@@ -536,7 +536,13 @@ void InputState::ApplyTouch(const Event& e) {
   touchFed_.push_back(true);
 }
 
-bool InputState::MouseFree(int button) const { return button != 0 || !Claimed(kMousePointer); }
+// A finger that lands on nothing does nothing, so a mouse that is only a finger neither fires nor
+// looks with its left button.
+bool InputState::MouseFree(int button) const {
+  if (button != 0) return true;
+  if (mouseFingerOnly && !cursorLocked) return false;
+  return !Claimed(kMousePointer);
+}
 
 // ---- Queries -------------------------------------------------------------------------------
 

@@ -121,6 +121,8 @@ class InputState {
   bool Mobile() const { return mobile_; }
   bool cursorLocked = false;
   bool cursorVisible = true;
+  // The left button is only a finger while the pointer is free (see Cursor::SetFingerOnly).
+  bool mouseFingerOnly = false;
 
   // The frame's presses (see Input::Pointers): each touch, the mouse's left button among them
   // (kMousePointer).

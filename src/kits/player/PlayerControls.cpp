@@ -10,9 +10,12 @@
 
 namespace rw {
 
+bool PlayerControls::touchControls = false;
+
 void PlayerControls::OnDisable() {
-  if (playing && Cursor::IsLocked()) Cursor::SetLocked(false);
-  playing = false;
+  if (holdingPointer) Cursor::SetLocked(false);
+  if (playing && touchControls) Cursor::SetFingerOnly(false);
+  holdingPointer = playing = false;
 }
 
 void PlayerControls::OnFrame() {
@@ -25,11 +28,21 @@ void PlayerControls::OnFrame() {
   if (player && (Input::GetKeyDown("Escape") || VirtualInput::ButtonDown("Menu"))) player->ToggleMenu();
 
   const bool nowPlaying = GunHandling::drawGui && Time::Scale() > 0 && player && !player->dead && !player->menuShown;
-  if (nowPlaying != playing) {
-    playing = nowPlaying;
-    // Only a desktop window holds the pointer; phones and headless runs keep the touch controls.
-    if (lockCursor && Application::HasWindow() && !Device::IsMobile()) Cursor::SetLocked(playing);
+  if (nowPlaying && Input::GetKeyDown("T")) {
+    if (auto* settings = GetComponent<PlayerSettings>())
+      settings->ToggleTouchControls();
+    else
+      touchControls = !touchControls;
   }
+  playing = nowPlaying;
+  // Only a desktop window holds the pointer; phones, headless runs and the touch controls setting
+  // leave it free for the on-screen controls.
+  const bool hold = playing && lockCursor && !touchControls && Application::HasWindow() && !Device::IsMobile();
+  if (hold != holdingPointer) {
+    holdingPointer = hold;
+    Cursor::SetLocked(hold);
+  }
+  Cursor::SetFingerOnly(playing && touchControls);
   for (auto& ui : touchUi)
     if (ui && ui->ActiveSelf() == Cursor::IsLocked()) ui->SetActive(!Cursor::IsLocked());
   if (!playing) return;

@@ -16,6 +16,7 @@ void PlayerSettings::Load() {
   sensitivity = std::clamp(Store::GetInt(kSensitivityKey, 100), 10, 400);
   invertY = Store::GetInt(kInvertKey, 0) == 1;
   volume = std::clamp(Store::GetInt(kVolumeKey, 100), 0, 100);
+  touchControls = Store::GetInt(kTouchKey, 0) == 1;
   Apply();
 }
 
@@ -23,6 +24,7 @@ void PlayerSettings::Apply() {
   FirstPersonMotor::sensitivityScale = static_cast<float>(sensitivity) / 100.0f;
   FirstPersonMotor::invertLook = invertY;
   AudioListener::volume = static_cast<float>(volume) / 100.0f;
+  PlayerControls::touchControls = touchControls;
 }
 
 void PlayerSettings::Save() {
@@ -30,6 +32,7 @@ void PlayerSettings::Save() {
   Store::SetInt(kSensitivityKey, sensitivity);
   Store::SetInt(kInvertKey, invertY ? 1 : 0);
   Store::SetInt(kVolumeKey, volume);
+  Store::SetInt(kTouchKey, touchControls ? 1 : 0);
 }
 
 void PlayerSettings::SensitivityUp() {
@@ -53,14 +56,19 @@ void PlayerSettings::VolumeDown() {
   Save();
 }
 
+void PlayerSettings::ToggleTouchControls() {
+  touchControls = !touchControls;
+  Save();
+}
+
 void PlayerSettings::OnGui() {
   auto* player = GetComponent<PlayerCharacter>();
   if (!player || !player->menuShown) return;
   const float W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
   // Sized for 1280 x 720 and scaled, so the row fits any screen, portrait included.
   const float k = Screen::UiScale();
-  const float h = 44 * k, gap = 8 * k, small = 48 * k, label = 200 * k, apart = 24 * k;
-  const float rowWidth = 3 * (2 * small + label) + 2 * apart + 4 * gap;
+  const float h = 44 * k, gap = 8 * k, small = 44 * k, label = 170 * k, apart = 24 * k;
+  const float rowWidth = 4 * (2 * small + label) + 3 * apart + 4 * gap;
   float x = (W - rowWidth) / 2;
   const float y = H * rowTop;
   GuiStyle text = Gui::Skin().box;
@@ -80,6 +88,8 @@ void PlayerSettings::OnGui() {
   if (Gui::Button({x, y, 2 * small + label, h}, invertY ? "Invert look: On" : "Invert look: Off", button)) ToggleInvertY();
   x += 2 * small + label + apart;
   stepper("Volume " + Format::Int(volume) + "%", &PlayerSettings::VolumeDown, &PlayerSettings::VolumeUp);
+  if (Gui::Button({x, y, 2 * small + label, h}, touchControls ? "Touch controls: On" : "Touch controls: Off", button))
+    ToggleTouchControls();
 }
 
 }  // namespace rw

@@ -62,17 +62,21 @@ void RegisterPlayerKit(Registry& r) {
       .Field("lockCursor", &PlayerControls::lockCursor)
       .Field("numberSlots", &PlayerControls::numberSlots)
       .Field("touchUi", &PlayerControls::touchUi)
-      .Private("playing", &PlayerControls::playing);
+      .Private("playing", &PlayerControls::playing)
+      .Private("holdingPointer", &PlayerControls::holdingPointer)
+      .Static("touchControls", &PlayerControls::touchControls);
   r.Add<PlayerSettings>("PlayerSettings")
       .Field("sensitivity", &PlayerSettings::sensitivity)
       .Field("invertY", &PlayerSettings::invertY)
       .Field("volume", &PlayerSettings::volume)
+      .Field("touchControls", &PlayerSettings::touchControls)
       .Field("rowTop", &PlayerSettings::rowTop)
       .Op("SensitivityUp", &PlayerSettings::SensitivityUp)
       .Op("SensitivityDown", &PlayerSettings::SensitivityDown)
       .Op("ToggleInvertY", &PlayerSettings::ToggleInvertY)
       .Op("VolumeUp", &PlayerSettings::VolumeUp)
-      .Op("VolumeDown", &PlayerSettings::VolumeDown);
+      .Op("VolumeDown", &PlayerSettings::VolumeDown)
+      .Op("ToggleTouchControls", &PlayerSettings::ToggleTouchControls);
   r.AddEnum<PilotMode>("PilotMode",
                        {{"Idle", 0}, {"Travel", 1}, {"Engage", 2}, {"Retreat", 3}, {"Search", 4}});
   r.Add<AutoPilot>("AutoPilot")
