@@ -93,7 +93,7 @@ void GameUI::PausePanel() {
   // Without its logo the panel still offers its buttons, so the player is never stuck here.
   if (Texture* logo = Logo.Get())
     Gui::DrawTexture({f(w / 2 - logo->width / 2), f(h / 2 - 150), f(logo->width), f(logo->height)}, Logo);
-  if (Gui::Button({f(w / 2 - 150), f(h / 2 + 50), 300, 40}, "Resume")) {
+  if (Gui::BackButton({f(w / 2 - 150), f(h / 2 + 50), 300, 40}, "Resume")) {
     Mode = 0;
     Time::SetScale(1);
   }

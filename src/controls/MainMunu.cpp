@@ -111,7 +111,8 @@ void MainMunu::OnGui() {
   const float left = buttonH, right = buttonH + bw + sp;
   PlayerCharacter& player = *FPSPlayerComponent;
 
-  if (Gui::Button({left, row(0), bw, bh}, "Resume Game", mainButtonSyle)) {
+  // A pad's B resumes, as the menu has no back button of its own.
+  if (Gui::BackButton({left, row(0), bw, bh}, "Resume Game", mainButtonSyle)) {
     resumePress = true;
     PlayButtonFx(buttonClickFx, buttonFxVol);
   }

@@ -54,6 +54,11 @@ class Gui {
   // inside it; a click is reported to the first button drawn under it only.
   static bool Button(Rect r, std::string_view text);
   static bool Button(Rect r, std::string_view text, const GuiStyle& style);
+  // A button that the back input clicks too: Escape or a pad's B going down in this frame, unless
+  // something earlier in the frame took it (a shown back button of the retained UI, a control
+  // that answered the key). The first back button of the pass takes it.
+  static bool BackButton(Rect r, std::string_view text);
+  static bool BackButton(Rect r, std::string_view text, const GuiStyle& style);
   // Stretched over the rectangle; a missing texture draws nothing.
   static void DrawTexture(Rect r, const Ref<Texture>& texture);
 

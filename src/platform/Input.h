@@ -61,6 +61,10 @@ class Input {
   static bool GetButton(std::string_view name);
   static bool GetButtonDown(std::string_view name);
   static bool GetButtonUp(std::string_view name);
+  // Takes a key's or a named button's going down in this frame away from everything that reads
+  // it later in the frame, once a control has answered it.
+  static void ConsumeKeyDown(std::string_view name);
+  static void ConsumeButtonDown(std::string_view name);
   // Axes: "Horizontal", "Vertical" (-1 .. 1 from the arrow and WASD keys and the left stick),
   // "Mouse X", "Mouse Y" (mouse motion of this frame times 0.1 while the game holds the pointer
   // or a free mouse button drags, plus the right stick), "Mouse ScrollWheel". A fed value other

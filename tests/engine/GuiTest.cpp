@@ -129,5 +129,38 @@ TEST_F(GuiTest, SkinAndTintLastForTheRestOfThePass) {
   EXPECT_EQ(skin->button.alignment, Gui::DefaultSkin().button.alignment);
 }
 
+class BackPanel : public Behaviour {
+ public:
+  std::vector<std::string> clicks;
+  void OnGui() override {
+    if (Gui::BackButton({0, 0, 100, 40}, "Back")) clicks.push_back("Back");
+    if (Gui::BackButton({0, 50, 100, 40}, "Second")) clicks.push_back("Second");
+  }
+};
+
+TEST_F(GuiTest, TheBackInputClicksTheFirstBackButtonOfThePassOnce) {
+  auto& back = CreateObject("Back").AddComponent<BackPanel>();
+  for (bool pad : {false, true}) {
+    back.clicks.clear();
+    if (pad)
+      io.Input().FeedPadButton(PadButton::B, true);  // held over several frames
+    else
+      io.Input().PressKey("Escape");
+    w.Frames(3);
+    io.Input().FeedPadButton(PadButton::B, false);
+    w.Frames(1);
+    EXPECT_EQ(back.clicks, std::vector<std::string>{"Back"}) << (pad ? "pad B" : "Escape");
+  }
+  // Answered earlier in the frame, it clicks nothing.
+  back.clicks.clear();
+  io.Input().PressKey("Escape");
+  struct Taker : Behaviour {
+    void OnFrame() override { Input::ConsumeKeyDown("Escape"); }
+  };
+  CreateObject("Taker").AddComponent<Taker>();
+  w.Frames(2);
+  EXPECT_TRUE(back.clicks.empty());
+}
+
 }  // namespace
 }  // namespace rw

@@ -22,6 +22,8 @@ bool Input::GetButton(std::string_view name) { return InputState::Current().Butt
 bool Input::GetButtonDown(std::string_view name) { return InputState::Current().ButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return InputState::Current().ButtonUp(name); }
 float Input::GetAxis(std::string_view name) { return InputState::Current().Axis(name); }
+void Input::ConsumeKeyDown(std::string_view name) { InputState::Current().ConsumeKeyDown(name); }
+void Input::ConsumeButtonDown(std::string_view name) { InputState::Current().ConsumeButtonDown(name); }
 Vec2 Input::MousePosition() { return InputState::Current().MousePosition(); }
 bool Input::GetMouseButton(int button) { return InputState::Current().MouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return InputState::Current().MouseButtonDown(button); }

@@ -53,6 +53,14 @@ bool Gui::Button(Rect r, std::string_view text, const GuiStyle& style) {
   GuiSystem* g = GuiSystem::Current();
   return g && g->Draw(GuiDrawKind::Button, r, text, &style, nullptr);
 }
+bool Gui::BackButton(Rect r, std::string_view text) {
+  GuiSystem* g = GuiSystem::Current();
+  return g && g->Draw(GuiDrawKind::Button, r, text, nullptr, nullptr, true);
+}
+bool Gui::BackButton(Rect r, std::string_view text, const GuiStyle& style) {
+  GuiSystem* g = GuiSystem::Current();
+  return g && g->Draw(GuiDrawKind::Button, r, text, &style, nullptr, true);
+}
 void Gui::DrawTexture(Rect r, const Ref<Texture>& texture) {
   if (!texture.IsAlive()) return;
   if (GuiSystem* g = GuiSystem::Current()) g->Draw(GuiDrawKind::Texture, r, "", nullptr, &texture);

@@ -1,6 +1,7 @@
 #include "engine/ui/GuiSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/UiPointer.h"
 
 namespace rw {
 
@@ -33,6 +34,8 @@ void GuiSystem::Begin(const InputState& input) {
   endedNow_ = false;
   held_ = false;
   havePointer_ = false;
+  // The retained UI answers the back input first (frame step 5) and takes it when it does.
+  backDown_ = input.KeyDown(UiPointer::kBackKey) || input.ButtonDown(UiPointer::kBackButton);
   const float h = static_cast<float>(input.ScreenHeight());
   // The GUI follows one pointer: the first touch, else the mouse.
   const auto& pointers = input.Pointers();
@@ -84,7 +87,8 @@ bool GuiSystem::ButtonAt(Vec2 guiPoint) const {
   return false;
 }
 
-bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture) {
+bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture,
+                     bool back) {
   if (!inPass_) return false;
   GuiDraw d;
   d.kind = kind;
@@ -109,6 +113,11 @@ bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiS
     d.pressed = enabled && held_ && pressActive_ && inside && r.Contains(pressStart_);
     d.clicked = enabled && !consumed_ && released_ && inside && r.Contains(pressStart_);
     if (d.clicked) consumed_ = true;
+    d.back = back;
+    if (back && enabled && backDown_ && !d.clicked) {
+      d.clicked = true;
+      backDown_ = false;
+    }
   }
   const GuiStyleState& state = d.pressed || d.clicked ? d.style.active : d.hover ? d.style.hover : d.style.normal;
   Color text_ = state.textColor;

@@ -26,6 +26,7 @@ struct GuiDraw {
   bool hover = false;
   bool pressed = false;
   bool clicked = false;  // a button that reported a click in this pass
+  bool back = false;     // a button that the back input clicks
   bool enabled = true;
 };
 
@@ -54,8 +55,10 @@ class GuiSystem {
   // there would.
   void QueueClick(Vec2 guiPoint);
 
-  // For Gui: records a draw; for buttons, says whether the click completed on it.
-  bool Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture);
+  // For Gui: records a draw; for buttons, says whether the click completed on it (or, for a back
+  // button, whether the back input came).
+  bool Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiStyle* style, const Ref<Texture>* texture,
+            bool back = false);
 
   GuiSkin* skin = nullptr;
   Color tint{1, 1, 1, 1};
@@ -73,6 +76,7 @@ class GuiSystem {
   Vec2 pressStart_{0, 0};
   bool consumed_ = false;
   bool queued_ = false;
+  bool backDown_ = false;  // the back input came in this frame and no back button took it yet
   Vec2 queuedAt_{0, 0};
 };
 

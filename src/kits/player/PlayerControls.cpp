@@ -25,7 +25,12 @@ void PlayerControls::OnFrame() {
   auto* motor = GetComponent<FirstPersonMotor>();
 
   // The menu input works in play and over the menu itself.
-  if (player && (Input::GetKeyDown("Escape") || VirtualInput::ButtonDown("Menu"))) player->ToggleMenu();
+  if (player && (Input::GetKeyDown("Escape") || VirtualInput::ButtonDown("Menu"))) {
+    player->ToggleMenu();
+    // Answered: the menu it opened must not take the same Escape as its back input.
+    Input::ConsumeKeyDown("Escape");
+    Input::ConsumeButtonDown("Menu");
+  }
 
   const bool nowPlaying = GunHandling::drawGui && Time::Scale() > 0 && player && !player->dead && !player->menuShown;
   if (nowPlaying && Input::GetKeyDown("T")) {
