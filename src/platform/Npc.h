@@ -140,6 +140,9 @@ class NpcBrain : public Behaviour {
   static inline int rivalsLive_ = 0;  // started NPCs of a faction other than 0
   bool countedRival_ = false;
   bool started_ = false;
+  // 0 .. 1 from where and when it started: spreads the NPCs' timers apart. Not from handles,
+  // which any other object made first (a sound clip, an effect) shifts.
+  float spread_ = 0;
   bool alerted_ = false;
   float pickTimer_ = 0;
   Vec3 lastKnown_{0, 0, 0};

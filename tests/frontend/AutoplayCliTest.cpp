@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/store/SettingsDb.h"
 #include "support/RunRotwatch.h"
@@ -20,8 +24,8 @@ class AutoplayCliTest : public ::testing::Test {
   void SetUp() override { fs::create_directories(dir_); }
   void TearDown() override { fs::remove_all(dir_); }
   // A store as the main menu leaves it for a mode.
-  std::string StoreFor(const std::string& modeKey) {
-    const std::string path = (dir_ / (modeKey + ".db")).string();
+  std::string StoreFor(const std::string& modeKey, const std::string& tag = "") {
+    const std::string path = (dir_ / (modeKey + tag + ".db")).string();
     auto db = SettingsDb::Open(path);
     db->Set(modeKey, 1);
     return path;
@@ -39,6 +43,40 @@ TEST_F(AutoplayCliTest, WinsLevelOneOfEachModeAndExitsZeroWithTheSecondsLeft) {
     EXPECT_EQ(r.status, 0) << c.scene << " " << c.mode << "\n" << r.output.substr(r.output.size() > 2000 ? r.output.size() - 2000 : 0);
     EXPECT_NE(r.output.find("autoplay: won (success dialog), "), std::string::npos) << c.scene;
     EXPECT_NE(r.output.find(" seconds left"), std::string::npos) << c.scene;
+  }
+}
+
+// A sound must never change what happens: the player's footsteps taken off, the bot plays every
+// frame the same (the same log, line for line).
+TEST_F(AutoplayCliTest, ThePlayersFootstepSoundsChangeNothingTheBotDoes) {
+  const fs::path silent = dir_ / "assets";
+  fs::copy(ROTWATCH_ASSETS_DIR, silent, fs::copy_options::recursive);
+  const fs::path player = silent / "templates" / "Player.json";
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(player));
+  int cleared = 0;
+  std::function<void(nlohmann::json&)> clear = [&](nlohmann::json& j) {
+    if (j.is_object() && j.value("type", "") == "FirstPersonMotor" && j.contains("fields")) {
+      ASSERT_FALSE(j["fields"].value("footsteps", nlohmann::json::array()).empty()) << "the player has no footsteps";
+      j["fields"].erase("footsteps");
+      ++cleared;
+    }
+    if (j.is_structured())
+      for (auto& child : j) clear(child);
+  };
+  clear(doc);
+  ASSERT_EQ(cleared, 1);
+  std::ofstream(player) << doc.dump(1);
+
+  struct Case {
+    const char* scene;
+    const char* mode;
+  } cases[] = {{"GamePlay 1", "Mode1"}, {"GamePlay", "Mode4"}};
+  for (const Case& c : cases) {
+    const std::string args = "--headless --autoplay --seed 1 --scene " + Quoted(c.scene) + " --store ";
+    test::Result heard = test::Rotwatch(args + Quoted(StoreFor(c.mode)));
+    test::Result silentRun = test::Rotwatch(args + Quoted(StoreFor(c.mode, "-silent")) + " --assets " + Quoted(silent.string()));
+    EXPECT_EQ(heard.status, 0) << c.mode;
+    EXPECT_EQ(silentRun.output, heard.output) << c.mode;
   }
 }
 

@@ -88,7 +88,9 @@ void NpcBrain::OnStart() {
   // Groans spread out so that a crowd does not moan in chorus.
   groanTimer = Random::Range(0.5f, std::max(0.5f, groanInterval));
   attackTimer = attackDelay;
-  pickTimer_ = kPickPeriod * static_cast<float>(Owner().GetHandle().index % 16) / 16.0f;
+  const double key = home.x * 0.7548776662 + home.z * 0.5698402910 + Time::Now() * 1.6180339887;
+  spread_ = static_cast<float>(key - std::floor(key));
+  pickTimer_ = kPickPeriod * spread_;
   if (faction != 0 && !countedRival_) {
     countedRival_ = true;
     ++rivalsLive_;
@@ -292,7 +294,7 @@ void NpcBrain::Chase(GameObject& target, bool rival, float dt) {
   // A rival is only taken on while it is near and in sight, so it counts as seen.
   bool sees = huntPlayer || rival;
   // Sight is sampled a few times a second, each NPC on its own phase.
-  float phase = std::fmod(static_cast<float>(Time::Now()) + static_cast<float>(Owner().GetHandle().index) * 0.037f,
+  float phase = std::fmod(static_cast<float>(Time::Now()) + spread_ * kSightPeriod,
                           kSightPeriod);
   if (!sees && (phase < dt || lostTime == 0)) sees = CanSee(target);
   if (sees) {
