@@ -29,6 +29,9 @@ class Tick : public Behaviour {
 class Caller : public Behaviour {
  public:
   void Noop() {}
+  Routine Sleep() {
+    for (;;) co_await WaitSeconds(1e9);
+  }
 };
 
 void EnsureTypes() {
@@ -215,6 +218,31 @@ void BM_DestroyWithPendingCalls(benchmark::State& state) {
   state.counters["pending_calls"] = static_cast<double>(world.Schedule().PendingCalls());
 }
 BENCHMARK(BM_DestroyWithPendingCalls)->Unit(benchmark::kMicrosecond);
+
+// One destroy a frame among many objects that each wait in a routine, without frame hooks:
+// the frame is the destroy, so its cost should not grow with the objects that stay.
+void BM_DestroyAmongObjects(benchmark::State& state) {
+  EnsureTypes();
+  World world;
+  std::vector<Caller*> callers;
+  auto add = [&] {
+    Caller& c = CreateObject("c").AddComponent<Caller>();
+    c.StartRoutine(c.Sleep());
+    callers.push_back(&c);
+  };
+  for (int i = 0; i < state.range(0); ++i) add();
+  world.Frame();
+  std::size_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    add();
+    state.ResumeTiming();
+    Destroy(callers[next++]->Owner());
+    world.Frame();
+  }
+  state.counters["objects"] = static_cast<double>(world.Objects().size());
+}
+BENCHMARK(BM_DestroyAmongObjects)->Arg(1000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 // World position reads at the bottom of a chain of parents, nothing moving.
 void BM_WorldPositionRead(benchmark::State& state) {

@@ -182,6 +182,9 @@ class RagdollPush : public Behaviour {
   void OnFixedStep() override;
 };
 
+// Seconds of scaled time the mission's dead-body remover (DestroyObject) lets a body lie.
+inline constexpr float kDeadBodyDelay = 6;
+
 // The NPC damage component. Its health bar is the object's child at index 1 (HealthImage),
 // the filling that child's child at index 1 (bar), its full length 200 hit points. A lethal hit
 // runs the plain death (the dead replacement posed by bone name) when there are fewer than two
@@ -194,7 +197,10 @@ class NpcHealth : public Behaviour {
   Ref<GameObject> bar;
   Ref<GameObject> HealthImage;
   Ref<Template> deadReplacement;
-  float corpseLifetime = 6;   // seconds a ragdoll lies before it goes (a dead replacement keeps its own)
+  // Seconds a ragdoll (or a body with no replacement) lies before it goes; below 0, as long as
+  // the mission's dead-body remover leaves a dead replacement (a replacement keeps its own).
+  float corpseLifetime = -1;
+  float CorpseLifetime() const { return corpseLifetime >= 0 ? corpseLifetime : kDeadBodyDelay; }
   float hitReactTime = 0.4f;  // the hit clip's hold on the AI
   Ref<AudioClip> hitSound;
   Ref<AudioClip> deathSound;

@@ -185,6 +185,19 @@ TEST_F(NpcRagdollTest, TheRagdollFallsJoinedPushedByTheBlowAndGoesAfterTheBodyDe
   EXPECT_EQ(kills, 1);
 }
 
+// Left to its default, a ragdoll lies as long as the mission's remover leaves a dead body.
+TEST_F(NpcRagdollTest, ARagdollLiesAsLongAsTheDeadBodyRemoverLeavesABody) {
+  NpcHealth& h = Limbed();
+  Ref<GameObject> z(h.Owner());
+  tw.world.Guard(h, "ApplyDamage", [&] { h.ApplyDamage(50, {0, 1.5f, 0}, {0, 0, 600}, false); });
+  ASSERT_TRUE(h.ragdollActive);
+  const int frames = static_cast<int>(kDeadBodyDelay * 60);
+  tw.Frames(frames - 6);
+  EXPECT_TRUE(z.IsAlive());
+  tw.Frames(8);
+  EXPECT_FALSE(z.IsAlive());
+}
+
 TEST_F(NpcHealthTest, HitRelaysCountAHeadHitThreeTimesAndFindTheirNpcUnderALevelGroup) {
   GameObject& level = tw.world.CreateObject("LevelGroup");
   NpcHealth& h = Zombie();

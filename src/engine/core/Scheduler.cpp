@@ -136,6 +136,12 @@ bool Scheduler::Resume(RoutineEntry& e) {
   return true;
 }
 
+Scheduler::RoutineEntry* Scheduler::FindRoutine(int id) {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const RoutineEntry& e, int x) { return e.id < x; });
+  return it != routines_.end() && it->id == id ? &*it : nullptr;
+}
+
 int Scheduler::Start(Behaviour& b, Routine r) {
   if (!r.Valid()) return 0;
   RoutineEntry e;
@@ -144,25 +150,28 @@ int Scheduler::Start(Behaviour& b, Routine r) {
   e.h = r.Release();
   // Runs now up to its first wait; an entry in the list only if it waits.
   routines_.push_back(e);
-  std::size_t index = routines_.size() - 1;
-  RoutineEntry copy = routines_[index];
+  routineIds_[KeyOf(e.owner)].push_back(e.id);
+  RoutineEntry copy = routines_.back();
   bool alive = Resume(copy);
   // The list may have grown while the routine ran; find the entry again by id.
-  auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineEntry& x) { return x.id == copy.id; });
-  if (it == routines_.end()) return 0;
-  bool dead = it->dead;
-  *it = copy;
+  RoutineEntry* at = FindRoutine(copy.id);
+  if (!at) return 0;
+  bool dead = at->dead;
+  *at = copy;
   if (!alive || dead) {
     // Freed by the next reap; reaping here could shift entries that RunDue is walking.
-    it->dead = true;
+    MarkDead(*at);
     return 0;
   }
   return copy.id;
 }
 
 void Scheduler::Stop(const Behaviour& b, int id) {
-  for (auto& e : routines_)
-    if (e.owner == b.GetHandle() && (id == 0 || e.id == id)) e.dead = true;
+  auto it = routineIds_.find(KeyOf(b.GetHandle()));
+  if (it == routineIds_.end()) return;
+  for (int own : it->second)
+    if (id == 0 || own == id)
+      if (RoutineEntry* e = FindRoutine(own)) MarkDead(*e);
 }
 
 std::size_t Scheduler::LiveRoutines() const {
@@ -201,31 +210,39 @@ void Scheduler::RunDue() {
 
   // Routines: by index, since resuming one may start others (appended, not due this frame).
   for (std::size_t i = 0; i < routines_.size(); ++i) {
-    RoutineEntry e = routines_[i];
-    if (e.dead || e.frame >= t.frame) continue;
+    const RoutineEntry& at = routines_[i];
+    if (at.dead || at.frame >= t.frame) continue;
     bool due = false;
-    switch (e.wait.kind) {
+    switch (at.wait.kind) {
       case Wait::Kind::NextFrame: due = true; break;
-      case Wait::Kind::Scaled: due = t.now + 1e-9 >= e.due; break;
-      case Wait::Kind::Real: due = t.realNow + 1e-9 >= e.due; break;
+      case Wait::Kind::Scaled: due = t.now + 1e-9 >= at.due; break;
+      case Wait::Kind::Real: due = t.realNow + 1e-9 >= at.due; break;
     }
     if (!due) continue;
+    RoutineEntry e = at;
     bool alive = Resume(e);
     bool stopped = routines_[i].dead;
     routines_[i] = e;
-    if (!alive || stopped) routines_[i].dead = true;
+    if (!alive || stopped) MarkDead(routines_[i]);
   }
   Reap();
 }
 
-void Scheduler::Reap() {
+void Scheduler::Reap(bool all) {
+  if (dead_ == 0 || (!all && dead_ * 2 < routines_.size() && dead_ < 64)) return;
+  dead_ = 0;
   auto keep = routines_.begin();
   for (auto it = routines_.begin(); it != routines_.end(); ++it) {
     bool running = world_.runningRoutine && world_.runningRoutine->id == it->id;
     if (it->dead && !running) {
       if (it->h) it->h.destroy();
+      if (auto ids = routineIds_.find(KeyOf(it->owner)); ids != routineIds_.end()) {
+        std::erase(ids->second, it->id);
+        if (ids->second.empty()) routineIds_.erase(ids);
+      }
       continue;
     }
+    if (it->dead) ++dead_;  // still running: reaped next time
     if (keep != it) *keep = *it;
     ++keep;
   }
@@ -236,8 +253,9 @@ void Scheduler::Clear() {
   calls_.clear();
   live_.clear();
   stale_ = 0;
-  for (auto& e : routines_) e.dead = true;
-  Reap();
+  for (auto& e : routines_) MarkDead(e);
+  Reap(true);
+  if (routines_.empty()) routineIds_.clear();
 }
 
 }  // namespace rw

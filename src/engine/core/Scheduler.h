@@ -55,8 +55,9 @@ class Scheduler {
 
   // Frame step 7: due delayed calls, then due routine resumptions.
   void RunDue();
-  // Frees the coroutine frames of ended routines that are not running.
-  void Reap();
+  // Frees the coroutine frames of ended routines that are not running, once they are a good
+  // part of the list (so that a stop costs nothing like a walk of every routine); all: now.
+  void Reap(bool all = false);
   void Clear();
 
  private:
@@ -81,6 +82,12 @@ class Scheduler {
   void CompactIfStale();
   void Arm(RoutineEntry& e);
   bool Resume(RoutineEntry& e);
+  // The list is in id order (ids only grow, reaping keeps the order): found by halving.
+  RoutineEntry* FindRoutine(int id);
+  void MarkDead(RoutineEntry& e) {
+    if (!e.dead) ++dead_;
+    e.dead = true;
+  }
 
   World& world_;
   std::vector<Call> calls_;  // a heap ordered by Later
@@ -89,6 +96,10 @@ class Scheduler {
   std::uint64_t nextEpoch_ = 1;
   std::uint64_t nextSeq_ = 1;
   std::vector<RoutineEntry> routines_;
+  // The ids in routines_ of each behaviour's routines, so that stopping them is proportional
+  // to how many it has rather than to every routine.
+  std::unordered_map<std::uint64_t, std::vector<int>> routineIds_;
+  std::size_t dead_ = 0;  // entries waiting to be reaped (at least)
   int nextRoutineId_ = 1;
 };
 

@@ -14,6 +14,32 @@ namespace rw {
 namespace {
 World* gCurrent = nullptr;
 
+// Removes from v, kept in ascending key order, the entries of gone (each found by halving),
+// then closes the gaps: no entry that stays is looked into.
+template <class V, class G, class KeyOfV, class KeyOfG>
+void EraseInOrder(V& v, const std::vector<G*>& gone, KeyOfV keyOfV, KeyOfG keyOfG) {
+  if (gone.empty() || v.empty()) return;
+  std::vector<std::size_t> at;
+  at.reserve(gone.size());
+  for (G* g : gone) {
+    const auto key = keyOfG(g);
+    auto it = std::lower_bound(v.begin(), v.end(), key, [&](const auto& e, auto k) { return keyOfV(e) < k; });
+    if (it != v.end() && keyOfV(*it) == key) at.push_back(static_cast<std::size_t>(it - v.begin()));
+  }
+  if (at.empty()) return;
+  std::sort(at.begin(), at.end());
+  at.erase(std::unique(at.begin(), at.end()), at.end());
+  std::size_t w = at[0], next = 0;
+  for (std::size_t r = at[0]; r < v.size(); ++r) {
+    if (next < at.size() && at[next] == r) {
+      ++next;
+      continue;
+    }
+    v[w++] = std::move(v[r]);
+  }
+  v.resize(w);
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -371,6 +397,7 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
 void World::MarkDestroying(GameObject& go) {
   if (go.destroying_) return;
   go.destroying_ = true;
+  marked_.push_back(&go);
   Transform::NoteHierarchyChange();
   for (auto& c : go.components_) {
     c->destroying_ = true;
@@ -436,11 +463,13 @@ void World::RemoveNow(GameObject& go) {
 void World::Sweep() {
   if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
   std::vector<GameObject*> doomed;
+  std::vector<Component*> lone;  // components that go without their object
   // Hooks may destroy more; keep going until nothing new was asked for.
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
     for (Component* c : comps) {
+      lone.push_back(c);
       if (c->Owner().destroying_) continue;  // goes with its object
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         scheduler_.StopAllOf(*b);
@@ -460,41 +489,66 @@ void World::Sweep() {
       doomed.push_back(go);
     }
   }
-  // Take everything marked out of the lists while it still exists, then delete it.
+  // Take everything marked out of the lists while it still exists, then delete it. The work is
+  // kept to what goes: the objects that go (with their subtrees) and the owners of components
+  // that go alone, in creation order, as a scan of every object would meet them.
+  std::vector<GameObject*> touched = std::move(marked_);
+  marked_.clear();
   for (GameObject* go : doomed)
     if (Transform* p = go->GetTransform().Parent(); p && !p->Owner().destroying_) {
       auto& ch = p->children_;
       ch.erase(std::remove(ch.begin(), ch.end(), &go->GetTransform()), ch.end());
     }
-  Compact();
-  for (auto& go : objects_)
+  for (Component* c : lone)
+    if (!c->Owner().destroying_) touched.push_back(&c->Owner());
+  auto creation = [](const GameObject* a, const GameObject* b) {
+    return a->GetTransform().order_ < b->GetTransform().order_;
+  };
+  std::sort(touched.begin(), touched.end(), creation);
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  std::vector<Component*> removed;
+  for (GameObject* go : touched)
     for (auto& c : go->components_)
-      if (c->destroying_)
-        for (auto* list : {&systems_, &parked_})
-          for (EngineSystem* s : *list) s->OnComponentRemoved(*c);
-  for (auto& go : objects_) {
-    if (go->destroying_) continue;
+      if (c->destroying_) removed.push_back(c.get());
+  Compact(removed);
+  for (Component* c : removed)
+    for (auto* list : {&systems_, &parked_})
+      for (EngineSystem* s : *list) s->OnComponentRemoved(*c);
+  std::vector<GameObject*> going;
+  for (GameObject* go : touched) {
+    if (go->destroying_) {
+      going.push_back(go);
+      continue;
+    }
     auto& cs = go->components_;
     cs.erase(std::remove_if(cs.begin(), cs.end(), [](auto& c) { return c->destroying_; }), cs.end());
   }
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& g) { return g->destroying_; }),
-                 objects_.end());
+  // objects_ is in creation order too: what goes is found by halving, then the rest close up.
+  EraseInOrder(objects_, going, [](const std::unique_ptr<GameObject>& g) { return g->GetTransform().order_; },
+               [](const GameObject* g) { return g->GetTransform().order_; });
   Transform::NoteHierarchyChange();  // pointers to what went are stale now
   scheduler_.Reap();
 }
 
-void World::Compact() {
-  auto gone = [](Component* c) { return c->destroying_; };
-  auto goneB = [](Behaviour* b) { return b->destroying_; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
-  for (auto* list : {&startPending_, &fixedList_, &frameList_, &lateList_, &guiList_})
-    list->erase(std::remove_if(list->begin(), list->end(), goneB), list->end());
+void World::Compact(const std::vector<Component*>& removed) {
+  // Every list here is in creation order.
+  auto order = [](const Component* c) { return c->order_; };
+  EraseInOrder(components_, removed, order, order);
+  std::vector<Component*> behaviours;
+  for (Component* c : removed)
+    if (dynamic_cast<Behaviour*>(c)) behaviours.push_back(c);
+  for (auto* list : {&fixedList_, &frameList_, &lateList_, &guiList_})
+    EraseInOrder(*list, behaviours, order, order);
+  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(), [](Behaviour* b) { return b->destroying_; }),
+                      startPending_.end());
   for (auto& k : kinds_) {
     if (!k->doomed) continue;
-    k->all.erase(std::remove_if(k->all.begin(), k->all.end(), gone), k->all.end());
-    k->live.erase(std::remove_if(k->live.begin(), k->live.end(), [](Component* c) { return !c->live_ || c->destroying_; }),
-                  k->live.end());
-    k->stale = 0;
+    std::vector<Component*> mine;
+    for (Component* c : removed)
+      if (k->test(*c)) mine.push_back(c);
+    EraseInOrder(k->all, mine, order, order);
+    // Entries that went stay counted as stale: the next live read drops what else is stale.
+    EraseInOrder(k->live, mine, order, order);
     k->doomed = false;
   }
 }

@@ -243,7 +243,7 @@ class World {
   void Sweep();
   void RemoveNow(GameObject& go);
   void MarkDestroying(GameObject& go);
-  void Compact();
+  void Compact(const std::vector<Component*>& removed);
   void ApplyPendingLoad();
   void Adopt(std::unique_ptr<EngineSystem> s, int order);
   void InsertSystem(EngineSystem* s, int order);
@@ -260,6 +260,7 @@ class World {
   std::vector<Component*> components_;  // creation order; nulls until compacted
   std::vector<Behaviour*> startPending_, fixedList_, frameList_, lateList_, guiList_;
   std::vector<GameObject*> destroyQueue_;
+  std::vector<GameObject*> marked_;  // marked for destruction since the last sweep
   std::vector<Component*> componentDestroyQueue_;
   std::vector<EngineSystem*> systems_;  // in frame order
   std::vector<EngineSystem*> parked_;   // while a frame runs without systems

@@ -97,7 +97,7 @@ void NpcHealth::PlainDeath() {
   Log::Write("zombie dead2222");
   for (Collider* c : self.GetComponentsInChildren<Collider>()) c->SetEnabled(false);
   if (HealthImage) HealthImage->SetActive(false);
-  Destroy(self, corpseLifetime);
+  Destroy(self, CorpseLifetime());
 }
 
 void NpcHealth::BuildRagdoll(Vec3 velocity) {
@@ -135,7 +135,7 @@ void NpcHealth::RagdollDeath(Vec3 point, Vec3 force) {
   if (nearest && std::isfinite(impulse.x) && std::isfinite(impulse.y) && std::isfinite(impulse.z))
     nearest->Owner().AddComponent<RagdollPush>().impulse = impulse;
   ragdollActive = true;
-  Destroy(self, corpseLifetime);
+  Destroy(self, CorpseLifetime());
 }
 
 void NpcHealth::OnTapRelease() {
