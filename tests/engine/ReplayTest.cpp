@@ -187,5 +187,35 @@ TEST_F(ReplayTest, AMissionRecordedInOneRunReplaysInAnotherToTheSameLogStoreAndD
   EXPECT_TRUE(credited);
 }
 
+// The bot's key and its drive line are part of what a recording repeats: a run handed to the bot
+// by F8, and handed back by a line, replays to the same end.
+TEST_F(ReplayTest, ARunPlayedByTheBotReplaysToTheSameLogStoreAndDialog) {
+  const std::string script = File("bot.drive");
+  std::ofstream(script) << "set store \"Mode1\" 1\n"
+                           "load \"GamePlay 1\"\n"
+                           "frames 2\n"
+                           "key press F8\n"
+                           "wait 40\n"
+                           "expect GameDialogs.successPanel.active == true\n"
+                           "autoplay off\n"
+                           "wait 1\n";
+  const std::string recording = File("bot-recorded.drive");
+  test::Result played = test::Rotwatch("--drive " + test::Quoted(script) + " --record " + test::Quoted(recording) +
+                                       " --store " + test::Quoted(File("bot-played.db")) + " --seed 3");
+  ASSERT_EQ(played.status, 0) << played.output;
+  const std::string recorded = Read(recording);
+  EXPECT_NE(recorded.find("key press \"F8\"\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\nautoplay off\n"), std::string::npos) << recorded;
+
+  std::ofstream(recording, std::ios::app) << "expect GameDialogs.successPanel.active == true\n";
+  test::Result replayed =
+      test::Rotwatch("--drive " + test::Quoted(recording) + " --store " + test::Quoted(File("bot-replayed.db")));
+  ASSERT_EQ(replayed.status, 0) << replayed.output;
+  const std::vector<std::string> log = GameLines(played.output);
+  EXPECT_EQ(GameLines(replayed.output), log);
+  EXPECT_NE(std::find(log.begin(), log.end(), "misionsucess"), log.end());
+  EXPECT_EQ(StoreOf(File("bot-replayed.db")), StoreOf(File("bot-played.db")));
+}
+
 }  // namespace
 }  // namespace rw

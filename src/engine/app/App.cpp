@@ -1,6 +1,7 @@
 #include "engine/app/App.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -25,6 +26,22 @@ namespace rw {
 namespace {
 
 namespace fs = std::filesystem;
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int) { gQuitSignal = 1; }
+
+// SIGINT and SIGTERM end a window run as closing the window does, saving what a quit saves. A
+// shell starts background jobs with SIGINT ignored, and the window library would leave it so.
+// A second signal, with the handler reset, ends a run that does not get to quit.
+void CatchQuitSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnQuitSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
 
 bool EndsWith(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -82,7 +99,7 @@ std::string NextRecordingPath(const std::string& first, int n) {
 // cannot (a call into the game is no part of what a player does).
 bool RepeatsInReplay(const std::string& command) {
   return command == "load" || command == "store" || command == "set store" || command == "set timescale" ||
-         command == "quit" || command == "seed" || command == "windowed";
+         command == "quit" || command == "seed" || command == "windowed" || command == "autoplay";
 }
 bool IsInputCommand(const std::string& command) {
   for (const char* c : {"tap", "touch", "key", "button", "axis", "screen", "mouse", "scroll"})
@@ -112,6 +129,7 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   }
   std::unique_ptr<Backend> backend;
   if (!headless) {
+    CatchQuitSignals();
     backend = window(o);
     if (!backend) return Fail("cannot open the window front end");
   } else if (!o.screenshot.empty() && window) {
@@ -203,7 +221,7 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
   auto frameAt = [&](double forced) -> bool {
     if (!world.Running()) return false;
     backend->PollEvents();
-    if (backend->WantsQuit()) world.RequestQuit();
+    if (backend->WantsQuit() || gQuitSignal) world.RequestQuit();
     double delta = forced > 0 ? forced : backend->NextDelta();
     if (recorder) {
       delta = recorder->Frame(delta);
@@ -211,6 +229,8 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
     }
     world.Frame(delta);
     if (recorder) recorder->SetMuted(false);
+    // The bot's key is read here, not by the window, so that a recorded run replays it headless.
+    if (io && io->Input().KeyDown("F8") && Autoplay::onSwitch) Autoplay::Set(!Autoplay::On());
     backend->Present();
     ++framesRun;
     return true;
@@ -253,6 +273,7 @@ int RunApp(const AppOptions& o, const BackendFactory& window) {
     Autoplay::continueAfterWin = !headless && !driver;
     if (!Autoplay::onSwitch) return Fail("--autoplay: this build has no player bot");
     Autoplay::Set(true);
+    if (recorder) recorder->Line("autoplay on");
   }
 
   int status = 0;

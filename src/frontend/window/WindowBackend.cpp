@@ -35,7 +35,6 @@ constexpr int kMaxUncappedRate = 240;
 constexpr const char* kStatsKey = "F1";
 constexpr const char* kDebugKey = "F3";
 constexpr const char* kScreenshotKey = "F12";
-constexpr const char* kAutoplayKey = "F8";
 
 double Seconds(std::uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -76,6 +75,7 @@ bool WindowBackend::Open(World& world, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application quits on signals itself
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError() +
             (offscreen_ ? "" : " (is there a display? rotwatch --headless runs without one)");
@@ -290,7 +290,6 @@ void WindowBackend::DrawFrame() {
   if (keys.KeyDown(kStatsKey)) showStats_ = !showStats_;
   if (keys.KeyDown(kDebugKey)) showDebug_ = !showDebug_;
   if (keys.KeyDown(kScreenshotKey)) screenshotWanted_ = true;
-  if (keys.KeyDown(kAutoplayKey) && Autoplay::onSwitch) Autoplay::Set(!Autoplay::On());
   const RenderFrame& frame = io->Frame();
   auto started = std::chrono::steady_clock::now();
   stats_.BeginFrame();
