@@ -37,8 +37,16 @@ struct Pointer {
   bool held = false;    // down now (began counts, ended does not)
 };
 
+// What the player plays with, as far as the last input that came from a device tells.
+enum class InputDevice { KeyboardMouse, Pad, Touch };
+
 class Input {
  public:
+  // The device of the latest key, mouse, pad or touch input (a pad stick counts once pushed
+  // past half way); keyboard and mouse until any came. Named buttons and axes fed directly
+  // (on-screen controls, the drive language, the player bot) leave it as it is.
+  static InputDevice LastDevice();
+
   // Touches in the order the platform lists them; the mouse's left button is one of them (finger
   // kMousePointer) while the pointer is free. An ended or canceled touch is listed in the frame
   // it ends and is gone the next.
@@ -139,6 +147,9 @@ class Screen {
   // Pixels per unit of a layout made for 1280 x 720, by the canvases' default rule: what
   // GUI-pass drawing and on-screen controls multiply their sizes by.
   static float UiScale();
+  // Pixels per unit of the HUD, which matches the screen's shorter side against 720 (a canvas's
+  // MatchShorterSide) so that its text stays readable in portrait and on 4:3 screens.
+  static float HudScale();
 };
 
 class Cursor {

@@ -186,4 +186,18 @@ class PlayerControls : public Behaviour {
   void OnDisable() override;
 };
 
+// The HUD's line on how to play, for the device in use: keys and mouse, a pad, or (touch) none,
+// since the on-screen controls carry their own labels. On the hint's backing panel, whose
+// image goes with the words.
+class ControlsHint : public Behaviour {
+ public:
+  Ref<Text> hint;  // the first text at or below its object when unset
+  std::string keyboardText;
+  std::string padText;
+  std::string touchText;
+
+  void OnStart() override;
+  void OnFrame() override;
+};
+
 }  // namespace rw

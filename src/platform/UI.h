@@ -57,6 +57,9 @@ void CheckUiCalls(const List<UiCall>& calls, const Component& source, std::strin
 enum class CanvasScaleMode {
   ConstantPixelSize,    // one unit a pixel whatever the screen
   ScaleWithScreenSize,  // laid out for referenceResolution, scaled to fit the screen
+  // Scaled by the screen's shorter side against the reference's, so text keeps its size in
+  // portrait and on 4:3; the layout must then fit a square of the reference's shorter side.
+  MatchShorterSide,
 };
 
 // The root of a user interface: its rectangle is the screen. Canvases draw in sorting order,
@@ -76,6 +79,8 @@ class Canvas : public Behaviour {
   float ScaleFactor() const;
   // The rule above for any screen and reference; 1 for an empty or degenerate size.
   static float FitScale(Vec2 screen, Vec2 reference);
+  // MatchShorterSide's rule; 1 for an empty or degenerate size.
+  static float ShorterSideScale(Vec2 screen, Vec2 reference);
 };
 
 // The layout rectangle of a UI element, relative to its parent's rectangle (the screen for a
@@ -124,6 +129,10 @@ class Text : public Graphic {
   // background; none while its alpha is 0.
   Color shadowColor{0, 0, 0, 0};
   Vec2 shadowOffset{2, -2};
+  // A rim of this colour all round the letters, width in layout units, so a light text stays
+  // readable on a light background (snow, a pale sky); none while its alpha is 0.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 1.5f;
   bool Bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
   void SetBold(bool bold);
 };

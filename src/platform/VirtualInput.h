@@ -31,7 +31,7 @@ class VirtualInput {
 class TouchControl : public Behaviour {
  public:
   Vec2 anchor{0, 1};    // 0..1 of the screen, GUI space (0, 1) is bottom-left
-  // Offset and size are pixels of a 1280 x 720 screen, scaled by Screen::UiScale().
+  // Offset and size are pixels of a 1280 x 720 screen, scaled by Screen::HudScale().
   Vec2 offset{0, 0};    // from the anchor to the rectangle's centre, GUI space
   Vec2 size{200, 200};
   Ref<Texture> background;

@@ -302,6 +302,33 @@ TEST_F(UiTest, CanvasesScaleALayoutMadeFor1280x720SoItFitsEveryScreen) {
   EXPECT_FLOAT_EQ(Canvas::FitScale({1280, 720}, {0, 0}), 1);
 }
 
+TEST_F(UiTest, AHudCanvasMatchesTheShorterSideSoItsTextKeepsItsSizeInPortrait) {
+  canvas->uiScaleMode = CanvasScaleMode::MatchShorterSide;
+  GameObject& go = CreateObject("Corner");
+  go.GetTransform().SetParent(&canvasObject->GetTransform());
+  auto& corner = go.AddComponent<RectTransform>();
+  corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
+  corner.anchoredPosition = {-20, -20};
+  corner.sizeDelta = {200, 100};
+  struct Case {
+    int w, h;
+    float k;
+  } cases[] = {{1280, 720, 1}, {800, 600, 600 / 720.0f}, {720, 1280, 1}, {600, 1000, 600 / 720.0f}, {2560, 1440, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    io.Input().SetScreenSize(c.w, c.h);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.k);
+    EXPECT_FLOAT_EQ(Screen::HudScale(), c.k);
+    // Still anchored to its corner.
+    const Rect r = corner.ScreenRect();
+    EXPECT_NEAR(r.x, c.w - 220 * c.k, 1e-3f);
+    EXPECT_NEAR(r.y, c.h - 120 * c.k, 1e-3f);
+    EXPECT_NEAR(r.width, 200 * c.k, 1e-3f);
+    EXPECT_NEAR(r.height, 100 * c.k, 1e-3f);
+  }
+  EXPECT_FLOAT_EQ(Canvas::ShorterSideScale({0, 720}, {1280, 720}), 1);
+}
+
 TEST_F(UiTest, ScrollBarPositionsTheContentAndADragMovesIt) {
   GameObject& view = CreateObject("View");
   view.GetTransform().SetParent(&canvasObject->GetTransform());

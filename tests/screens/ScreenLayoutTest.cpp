@@ -2,12 +2,18 @@
 // number or the HUD's boxes, and no text misleads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/io/EngineIo.h"
 #include "engine/scene/SceneLoader.h"
+#include "platform/Input.h"
+#include "platform/Minimap.h"
 #include "platform/Objects.h"
+#include "platform/Shooting.h"
 #include "platform/UI.h"
+#include "platform/VirtualInput.h"
 #include "support/MemoryStore.h"
 #include "support/TestSupport.h"
 
@@ -17,6 +23,7 @@ namespace {
 struct SceneWorld {
   test::MemoryStore store;
   test::TestWorld tw{WorldOptions{.assetsDir = ROTWATCH_ASSETS_DIR}};
+  EngineIo& io = tw.world.Install<EngineIo>();
   explicit SceneWorld(const std::string& scene) {
     tw.world.Catalog().Load(ROTWATCH_ASSETS_DIR);
     std::vector<LoadError> errors;
@@ -97,6 +104,84 @@ TEST(ScreenLayoutTest, TheControlsHintLeavesTheHudBoxesClear) {
     }
     EXPECT_GE(boxes, 8) << scene << ": the player's HUD was not found";
   }
+}
+
+// The mission HUD on the screens a player may have: wide, 4:3, portrait. Its text stays readable
+// (the HUD matches the shorter side), everything lies on the screen, and the boxes and on-screen
+// controls that show together in play never cover each other; a passing notice covers none of them.
+TEST(ScreenLayoutTest, TheHudReadsAndKeepsItsBoxesApartOnEveryScreen) {
+  const char* steady[] = {"KillCounter", "TimerPanel", "AmmoPanel", "HealthFrame", "BulletCount", "ControlsHint",
+                          "PauseButton", "WavePanel", "ZoomSlider", "ZoomLabel"};
+  const char* passing[] = {"Highlight", "TimeUp", "NoBullet", "ReloadPrompt", "Reloading", "WarmupText"};
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {800, 600}, {720, 1280}, {600, 1000}, {2560, 1440}, {2560, 1080}, {1024, 768}};
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story"}) {
+    SceneWorld s(scene);
+    for (const auto& screen : screens) {
+      const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+      s.io.Input().SetScreenSize(screen.w, screen.h);
+      const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+      std::vector<std::pair<std::string, Rect>> boxes, notices;
+      for (const char* name : steady)
+        for (GameObject* go : s.Named(name)) boxes.emplace_back(name, ScreenRectOf(*go));
+      for (const char* name : passing)
+        for (GameObject* go : s.Named(name)) notices.emplace_back(name, ScreenRectOf(*go));
+      // On-screen controls and the map draw in GUI space (y down).
+      auto fromGui = [&](Rect r) { return Rect{r.x, H - r.y - r.height, r.width, r.height}; };
+      for (auto& go : s.tw.world.Objects()) {
+        if (auto* c = go->GetComponent<TouchStick>()) boxes.emplace_back(go->Name(), fromGui(c->ScreenRect()));
+        if (auto* c = go->GetComponent<TouchButton>()) boxes.emplace_back(go->Name(), fromGui(c->ScreenRect()));
+        if (auto* m = go->GetComponent<Minimap>()) boxes.emplace_back("Minimap", fromGui(m->ScreenRect({W, H})));
+      }
+      ASSERT_GE(boxes.size(), 15u) << where << ": the HUD was not found";
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const auto& [name, r] = boxes[i];
+        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
+            << where << ": " << name << " " << Describe(r) << " is off the screen";
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+          EXPECT_FALSE(Overlap(r, boxes[j].second))
+              << where << ": " << name << " " << Describe(r) << " and " << boxes[j].first << " " << Describe(boxes[j].second);
+        for (const auto& [notice, n] : notices)
+          EXPECT_FALSE(Overlap(r, n)) << where << ": " << notice << " " << Describe(n) << " covers " << name << " "
+                                      << Describe(r);
+      }
+      for (const auto& [notice, n] : notices)
+        EXPECT_TRUE(n.x >= -0.5f && n.x + n.width <= W + 0.5f) << where << ": " << notice << " " << Describe(n);
+      // Every text of the HUD canvases at 11 pixels or more.
+      for (auto& go : s.tw.world.Objects()) {
+        const Text* t = go->GetComponent<Text>();
+        const RectTransform* rt = go->GetComponent<RectTransform>();
+        if (!t || !rt) continue;
+        const Canvas* root = nullptr;
+        for (Transform* p = go->GetTransform().Parent(); p; p = p->Parent())
+          if (auto* c = p->Owner().GetComponent<Canvas>()) root = c;
+        if (!root || root->uiScaleMode != CanvasScaleMode::MatchShorterSide) continue;
+        const float pixels = static_cast<float>(t->fontSize) * rt->ParentScreenScale().y;
+        EXPECT_GE(pixels, 11.0f) << where << ": " << go->Name() << " is " << pixels << " pixels tall";
+      }
+    }
+  }
+}
+
+// The store keeps the shop's own key spellings; what the player reads in play is the shop's name.
+TEST(ScreenLayoutTest, TheAmmoPanelNamesEachWeaponAsTheShopDoes) {
+  std::vector<std::string> shopTexts;
+  {
+    SceneWorld shop("WeaponSlection");
+    for (auto& go : shop.tw.world.Objects())
+      if (const Text* t = go->GetComponent<Text>()) shopTexts.push_back(t->text);
+  }
+  SceneWorld play("GamePlay 1");
+  int guns = 0;
+  for (auto& go : play.tw.world.Objects()) {
+    const Gun* g = go->GetComponent<Gun>();
+    if (!g) continue;
+    ++guns;
+    EXPECT_NE(std::find(shopTexts.begin(), shopTexts.end(), g->displayName), shopTexts.end())
+        << go->Name() << " is called \"" << g->displayName << "\" in play, which the shop never says";
+  }
+  EXPECT_EQ(guns, 4);
 }
 
 TEST(ScreenLayoutTest, NoScreenTextMisleads) {

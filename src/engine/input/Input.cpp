@@ -30,6 +30,7 @@ bool Input::GetMouseButtonDown(int button) { return InputState::Current().MouseB
 bool Input::GetMouseButtonUp(int button) { return InputState::Current().MouseButtonUp(button); }
 Vec2 Input::MouseScrollDelta() { return InputState::Current().ScrollDelta(); }
 bool Input::AnyKey() { return InputState::Current().AnyHeld(); }
+InputDevice Input::LastDevice() { return InputState::Current().LastDevice(); }
 const std::vector<Pointer>& Input::Pointers() { return InputState::Current().Pointers(); }
 const Pointer* Input::FindPointer(int id) { return InputState::Current().FindPointer(id); }
 bool Input::ClaimPointer(int id, const Component& control) { return InputState::Current().Claim(id, control); }

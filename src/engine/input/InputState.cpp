@@ -334,6 +334,7 @@ void InputState::Sample() {
         continue;
       }
     }
+    NoteDevice(e);
     Apply(e);
   }
   if (!later.empty()) {
@@ -358,6 +359,27 @@ void InputState::Sample() {
     pointers_.push_back(p);
   }
   DropClaims(false);
+}
+
+void InputState::NoteDevice(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Key:
+    case EventKind::MouseMove:
+    case EventKind::MouseButton:
+    case EventKind::Scroll: lastDevice_ = InputDevice::KeyboardMouse; break;
+    case EventKind::PadButton:
+      if (e.down) lastDevice_ = InputDevice::Pad;
+      break;
+    case EventKind::PadAxis:
+      // A stick resting off centre or a trigger's noise is no sign that the pad is in use.
+      if (std::fabs(e.value) > 0.5f) lastDevice_ = InputDevice::Pad;
+      break;
+    case EventKind::Touch:
+      if (e.id != kMousePointer && e.phase == TouchPhase::Began) lastDevice_ = InputDevice::Touch;
+      break;
+    case EventKind::Button:
+    case EventKind::Axis: break;
+  }
 }
 
 // The left mouse button is also a finger (kMousePointer) on the screen, so that what reads

@@ -119,6 +119,7 @@ class InputState {
   int ScreenWidth() const { return width_; }
   int ScreenHeight() const { return height_; }
   bool Mobile() const { return mobile_; }
+  InputDevice LastDevice() const { return lastDevice_; }
   bool cursorLocked = false;
   bool cursorVisible = true;
   // The left button is only a finger while the pointer is free (see Cursor::SetFingerOnly).
@@ -167,6 +168,7 @@ class InputState {
   void ApplyTouch(const Event& e);
   bool BeganThisSample(int fingerId) const;
   std::vector<Event> WithMouseFinger(std::vector<Event> events);
+  void NoteDevice(const Event& e);
   bool MouseFree(int button) const;
   void DropClaims(bool endedOnly);
   // A named input's state across its sources in the input table and what was fed.
@@ -203,6 +205,7 @@ class InputState {
   int width_ = 1280;
   int height_ = 720;
   bool mobile_ = false;
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
   bool mouseSeen_ = false;
   InputListener* listener_ = nullptr;
   void Tell(InputFeed f) {

@@ -72,7 +72,7 @@ void RegisterEnums(Registry& r) {
                              {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
   r.AddEnum<ScrollbarDirection>("ScrollbarDirection",
                                 {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
-  r.AddEnum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+  r.AddEnum<CanvasScaleMode>("CanvasScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}, {"MatchShorterSide", 2}});
   r.AddEnum<MovementType>("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}});
   r.AddEnum<MeshPrimitive>("MeshPrimitive", {{"None", 0}, {"Box", 1}, {"Cube", 1}, {"Sphere", 2}, {"Capsule", 3},
                                              {"Cylinder", 4}, {"Plane", 5}, {"Quad", 6}});
@@ -108,6 +108,8 @@ void RegisterUi(Registry& r) {
       .Field("font", &Text::font)
       .Field("shadowColor", &Text::shadowColor)
       .Field("shadowOffset", &Text::shadowOffset)
+      .Field("outlineColor", &Text::outlineColor)
+      .Field("outlineWidth", &Text::outlineWidth)
       .Field("fontSize", &Text::fontSize)
       .Field("fontStyle", &Text::fontStyle)
       .Field("alignment", &Text::alignment)

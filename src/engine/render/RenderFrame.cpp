@@ -1,6 +1,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/UiTree.h"
 #include "platform/Input.h"
@@ -111,10 +112,16 @@ void RenderFrame::Collect(const std::vector<GuiDraw>& guiPass) {
       item.fontSize = t->fontSize;
       item.fontStyle = t->fontStyle;
       item.alignment = t->alignment;
+      const float pixelsPerUnit = rt->Size().y > 0 ? item.rect.height / rt->Size().y : 1.0f;
       if (t->shadowColor.a > 0) {
         item.shadowColor = t->shadowColor;
         item.shadowColor.a *= item.color.a;
-        item.shadowOffset = t->shadowOffset * (rt->Size().y > 0 ? item.rect.height / rt->Size().y : 1.0f);
+        item.shadowOffset = t->shadowOffset * pixelsPerUnit;
+      }
+      if (t->outlineColor.a > 0 && std::isfinite(t->outlineWidth) && t->outlineWidth > 0) {
+        item.outlineColor = t->outlineColor;
+        item.outlineColor.a *= item.color.a;
+        item.outlineWidth = std::max(1.0f, t->outlineWidth * pixelsPerUnit);
       }
     } else {
       continue;

@@ -70,6 +70,8 @@ struct RenderFrame {
     TextAnchor alignment = TextAnchor::UpperLeft;
     Color shadowColor{0, 0, 0, 0};  // times the graphic's alpha
     Vec2 shadowOffset{0, 0};        // touch space pixels
+    Color outlineColor{0, 0, 0, 0}; // times the graphic's alpha
+    float outlineWidth = 0;         // pixels
   };
   std::vector<UiItem> ui;
 

@@ -17,17 +17,31 @@ float Canvas::FitScale(Vec2 screen, Vec2 reference) {
   return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
+float Canvas::ShorterSideScale(Vec2 screen, Vec2 reference) {
+  if (!Usable(screen.x) || !Usable(screen.y) || !Usable(reference.x) || !Usable(reference.y)) return 1;
+  return std::min(screen.x, screen.y) / std::min(reference.x, reference.y);
+}
+
 float Canvas::ScaleFactor() const {
   // A nested canvas lays out in its root's units.
   const Canvas* root = this;
   for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
     if (auto* c = t->Owner().GetComponent<Canvas>()) root = c;
-  if (root->uiScaleMode == CanvasScaleMode::ConstantPixelSize) return 1;
-  return FitScale({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}, root->referenceResolution);
+  const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  switch (root->uiScaleMode) {
+    case CanvasScaleMode::ConstantPixelSize: return 1;
+    case CanvasScaleMode::MatchShorterSide: return ShorterSideScale(screen, root->referenceResolution);
+    case CanvasScaleMode::ScaleWithScreenSize: break;
+  }
+  return FitScale(screen, root->referenceResolution);
 }
 
 float Screen::UiScale() {
   return Canvas::FitScale({static_cast<float>(Width()), static_cast<float>(Height())}, kReference);
+}
+
+float Screen::HudScale() {
+  return Canvas::ShorterSideScale({static_cast<float>(Width()), static_cast<float>(Height())}, kReference);
 }
 
 }  // namespace rw

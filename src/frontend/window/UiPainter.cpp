@@ -226,6 +226,13 @@ void UiPainter::DrawText(const RenderFrame::UiItem& item, const Rect& gui) {
     Rect under{gui.x + item.shadowOffset.x, gui.y - item.shadowOffset.y, gui.width, gui.height};
     TextLayout::Draw(batch_, atlas, item.text, under, item.shadowColor, o);
   }
+  if (item.outlineColor.a > 0 && item.outlineWidth > 0) {
+    // Eight copies around the letters make the rim.
+    const float d = item.outlineWidth, e = d * 0.7071f;
+    const glm::vec2 around[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {e, e}, {-e, e}, {e, -e}, {-e, -e}};
+    for (glm::vec2 v : around)
+      TextLayout::Draw(batch_, atlas, item.text, {gui.x + v.x, gui.y + v.y, gui.width, gui.height}, item.outlineColor, o);
+  }
   TextLayout::Draw(batch_, atlas, item.text, gui, c, o);
 }
 

@@ -233,9 +233,16 @@ void WindowBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
 void WindowBackend::PollEvents() {
   if (!window_) return;
   InputState& input = Input();
-  // The engine's screen is the drawable, whatever changed it.
-  if (input.ScreenWidth() != drawableWidth_ || input.ScreenHeight() != drawableHeight_)
+  if (offscreen_ && input.ScreenWidth() > 0 && input.ScreenHeight() > 0) {
+    // No one sees an offscreen picture: it takes the size a drive script's `screen W H` set,
+    // so a screenshot shows the game at that size.
+    drawableWidth_ = input.ScreenWidth();
+    drawableHeight_ = input.ScreenHeight();
+    mapper_.SetMetrics(1, drawableHeight_);
+  } else if (input.ScreenWidth() != drawableWidth_ || input.ScreenHeight() != drawableHeight_) {
+    // The engine's screen is the drawable, whatever changed it.
     input.SetScreenSize(drawableWidth_, drawableHeight_);
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) {

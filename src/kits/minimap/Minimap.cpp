@@ -20,8 +20,8 @@ Vec2 Minimap::WorldToMap(Vec3 world, Vec3 centre, float headingDegrees, float ra
 }
 
 Rect Minimap::ScreenRect(Vec2 screen) const {
-  // The rectangle is laid out for 1280 x 720 and grows with the screen.
-  const float k = Screen::UiScale();
+  // The rectangle is laid out for 1280 x 720 and grows with the screen as the HUD does.
+  const float k = Screen::HudScale();
   Rect r{rect.x * k, rect.y * k, rect.width * k, rect.height * k};
   if (r.x < 0) r.x = screen.x + r.x;
   if (r.y < 0) r.y = screen.y + r.y;

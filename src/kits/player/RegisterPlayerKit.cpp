@@ -105,6 +105,11 @@ void RegisterPlayerKit(Registry& r) {
       .Private("seenFor", &AutoPilot::seenFor)
       .Private("destination", &AutoPilot::destination)
       .Op("Release", &AutoPilot::Release);
+  r.Add<ControlsHint>("ControlsHint")
+      .Field("hint", &ControlsHint::hint)
+      .Field("keyboardText", &ControlsHint::keyboardText)
+      .Field("padText", &ControlsHint::padText)
+      .Field("touchText", &ControlsHint::touchText);
   r.Add<CameraRig>("CameraRig")
       .Field("player", &CameraRig::player)
       .Field("bobAmount", &CameraRig::bobAmount)

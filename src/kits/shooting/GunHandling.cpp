@@ -124,7 +124,7 @@ void GunHandling::OnGui() {
     Gui::SetTint(previous);
     return;
   }
-  const float k = Screen::UiScale();
+  const float k = Screen::HudScale();
   float len = crosshairSize * k;
   float th = std::max(1.0f, crosshairThickness * k);
   Gui::SetTint(crosshairColor);
