@@ -74,6 +74,9 @@ class NpcBrain : public Behaviour {
   float sightAngle = 140;      // the whole cone, degrees
   float hearingRange = 30;     // gunshots nearer than this (and within their own radius) alert
   float attackRange = 1.7f;    // from the NPC's centre to the player's
+  // The nearest its centre comes to the player's: the player's capsule, its own body and a hand
+  // to spare, so a crowd pressing from behind never pushes it into the camera.
+  float keepOff = 1.1f;
   float attackInterval = 1.3f; // seconds between blows
   float attackDelay = 0.35f;   // wind-up before the first blow lands
   float attackDamage = 8;
@@ -136,6 +139,7 @@ class NpcBrain : public Behaviour {
   void Chase(GameObject& target, bool rival, float dt);
   void Strike(GameObject& target);
   void Groan(float dt);
+  void KeepOff(const GameObject& player);
   static inline NpcBrain* striker_ = nullptr;
   static inline int rivalsLive_ = 0;  // started NPCs of a faction other than 0
   bool countedRival_ = false;

@@ -131,6 +131,32 @@ TEST_F(NpcBrainTest, ACrowdSurroundsThePlayerWithoutOverlapping) {
   EXPECT_GE(attacking, 3);
 }
 
+// However hard the ones behind press, and even when the player walks into them, no attacker
+// comes inside the player's capsule plus its own body: the camera is never inside a zombie.
+TEST_F(NpcBrainTest, ACrowdOfAttackersKeepsItsDistanceFromThePlayer) {
+  std::vector<NpcBrain*> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back(&Npc({-6.0f + i, 0, 16.0f + (i % 3)}, true));
+  float nearest = 1e9f;
+  auto track = [&] {
+    for (NpcBrain* b : crowd) nearest = std::min(nearest, Flat(b->GetTransform().Position(), player->GetTransform().Position()));
+  };
+  for (int f = 0; f < 60 * 10; ++f) {
+    tw.world.Frame();
+    track();
+  }
+  int attacking = 0;
+  for (NpcBrain* b : crowd) attacking += b->state == NpcState::Attack;
+  EXPECT_GE(attacking, 3);
+  // The player presses on into the crowd at a walk.
+  for (int f = 0; f < 60 * 3; ++f) {
+    player->GetTransform().SetPosition(player->GetTransform().Position() + Vec3(0, 0, 0.03f));
+    tw.world.Frame();
+    track();
+  }
+  EXPECT_GE(nearest, crowd[0]->keepOff - 0.05f);
+  EXPECT_GT(crowd[0]->keepOff, 1.0f);
+}
+
 TEST_F(NpcBrainTest, PatrolsItsRouteFromTheFirstWaypoint) {
   GameObject& r = tw.world.CreateObject("Route");
   WaypointRoute& route = r.AddComponent<WaypointRoute>();

@@ -330,6 +330,23 @@ void NpcBrain::Groan(float dt) {
   AudioSource::PlayClipAtPoint(groanSound, GetTransform().Position(), 0.5f);
 }
 
+void NpcBrain::KeepOff(const GameObject& p) {
+  Transform& self = GetTransform();
+  Vec3 at = self.Position(), centre = p.GetTransform().Position();
+  if (std::fabs(at.y - centre.y) > 2.0f || !(keepOff > 0)) return;
+  Vec3 away(at.x - centre.x, 0, at.z - centre.z);
+  float d = glm::length(away);
+  if (d >= keepOff) return;
+  if (d < 1e-3f) {
+    away = -self.Forward();
+    away.y = 0;
+    d = glm::length(away);
+    if (d < 1e-3f) away = Vec3(0, 0, 1), d = 1;
+  }
+  // Moved by hand: the agent takes the new place at the next step.
+  self.SetPosition(Vec3(centre.x, at.y, centre.z) + away * (keepOff / d));
+}
+
 void NpcBrain::OnFrame() {
   if (IsDead()) return;
   float dt = Time::Delta();
@@ -339,6 +356,7 @@ void NpcBrain::OnFrame() {
   GameObject* foe = PickTarget(p, p && p->ActiveInHierarchy(), dt);
   const bool rival = foe && foe != p;
   Transform& self = GetTransform();
+  if (p && p->ActiveInHierarchy()) KeepOff(*p);
 
   switch (state) {
     case NpcState::Idle:

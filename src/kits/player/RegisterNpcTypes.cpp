@@ -33,6 +33,7 @@ void RegisterNpcTypes(Registry& r) {
       .Field("sightAngle", &B::sightAngle)
       .Field("hearingRange", &B::hearingRange)
       .Field("attackRange", &B::attackRange)
+      .Field("keepOff", &B::keepOff)
       .Field("attackInterval", &B::attackInterval)
       .Field("attackDelay", &B::attackDelay)
       .Field("attackDamage", &B::attackDamage)
