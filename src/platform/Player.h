@@ -186,6 +186,19 @@ class PlayerControls : public Behaviour {
   void OnDisable() override;
 };
 
+// While shown, the player cannot walk or jump (the view still turns): a level's intro shows it so
+// that nobody runs into the zombies before they are let loose.
+class PlayerHold : public Behaviour {
+ public:
+  Ref<GameObject> player;  // the object tagged "Player" when unset
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Hold(bool on);
+};
+
 // The HUD's line on how to play, for the device in use: keys and mouse, a pad, or (touch) none,
 // since the on-screen controls carry their own labels. On the hint's backing panel, whose
 // image goes with the words.

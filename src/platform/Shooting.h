@@ -47,6 +47,7 @@ class FirstPersonMotor : public Behaviour {
   float kickYaw = 0;    // the same sideways, degrees right
   float kickRecovery = 7;  // share of the recoil that settles per second
   float speed = 0;  // horizontal speed of the last step
+  bool held = false;  // walking and jumping wait (a level's intro); the view still turns
   Vec2 aimInput{0, 0};
   Vec3 moveInput{0, 0, 0};
   bool jumpInput = false;

@@ -105,6 +105,7 @@ void RegisterPlayerKit(Registry& r) {
       .Private("seenFor", &AutoPilot::seenFor)
       .Private("destination", &AutoPilot::destination)
       .Op("Release", &AutoPilot::Release);
+  r.Add<PlayerHold>("PlayerHold").Field("player", &PlayerHold::player);
   r.Add<ControlsHint>("ControlsHint")
       .Field("hint", &ControlsHint::hint)
       .Field("keyboardText", &ControlsHint::keyboardText)

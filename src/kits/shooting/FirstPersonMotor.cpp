@@ -60,11 +60,11 @@ void FirstPersonMotor::OnLateStep() {
   if (head) head->SetLocalRotation(math::FromEuler({std::clamp(pitch - kickPitch, minPitch, maxPitch), 0, 0}));
   if (dt <= 0) return;
 
-  Vec3 planar = math::FromEuler({0, yaw, 0}) * moveInput * (running ? runSpeed : walkSpeed);
+  Vec3 planar = held ? Vec3{0, 0, 0} : math::FromEuler({0, yaw, 0}) * moveInput * (running ? runSpeed : walkSpeed);
   if (!jumpInput) jumpLatched_ = false;
   if (grounded) {
     verticalSpeed = -1;  // keeps the capsule on the floor without creeping down slopes
-    if (jumpInput && !jumpLatched_) {
+    if (jumpInput && !jumpLatched_ && !held) {
       verticalSpeed = jumpSpeed;
       jumpLatched_ = true;
     }

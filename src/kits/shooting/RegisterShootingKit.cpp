@@ -37,7 +37,8 @@ void RegisterShootingKit(Registry& r) {
       .Op("SetRun", &FirstPersonMotor::SetRun)
       .Op("Kick", &FirstPersonMotor::Kick)
       .Static("sensitivityScale", &FirstPersonMotor::sensitivityScale)
-      .Static("invertLook", &FirstPersonMotor::invertLook);
+      .Static("invertLook", &FirstPersonMotor::invertLook)
+      .Field("held", &FirstPersonMotor::held);
   r.Add<GunHandling>("GunHandling")
       .Field("crosshairColor", &GunHandling::crosshairColor)
       .Field("crosshairSize", &GunHandling::crosshairSize)
