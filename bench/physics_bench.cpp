@@ -121,7 +121,7 @@ BENCHMARK(BM_ControllerFrame1000)->Unit(benchmark::kMillisecond);
 void BM_StaticSync2000(benchmark::State& state) {
   RegisterAllTypes();
   World world;
-  PhysicsSystem& physics = world.Install<PhysicsSystem>();
+  world.Install<PhysicsSystem>();
   std::mt19937 rng{3};
   auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
   for (int i = 0; i < 2000; ++i) {

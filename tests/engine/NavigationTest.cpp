@@ -67,7 +67,9 @@ TEST_F(NavigationTest, AgentWalksAroundTheWallToItsDestination) {
     widest = std::max(widest, std::fabs(p.x));
     // The mesh keeps an agent's radius from walls, to within a cell.
     ASSERT_GT(FromWall(p), agent.radius - 0.25f) << "frame " << frame << " at " << p.x << ", " << p.z;
-    if (frame == 60 * 3) EXPECT_GT(agent.RemainingDistance(), 1.0f);  // still on its way after 3 s
+    if (frame == 60 * 3) {
+      EXPECT_GT(agent.RemainingDistance(), 1.0f);  // still on its way after 3 s
+    }
     if (!agent.PathPending() && agent.HasPath() && agent.RemainingDistance() < 0.1f) arrivedAt = Time::SinceSceneLoad();
   }
   ASSERT_GT(arrivedAt, 0) << "never arrived";

@@ -154,7 +154,9 @@ TEST_F(ZonesTest, StoryHandsOverOnTheEndMarkerAndAgainOnTheNext) {
   // The hidden story no longer hides the HUD; a second "End" contact repeats the hand-over.
   Frames(2);
   EXPECT_TRUE(d.PauseBtn->ActiveSelf());
-  story.OnCollision(Collision{nullptr, nullptr, &marker});
+  Collision hit;
+  hit.gameObject = &marker;
+  story.OnCollision(hit);
   EXPECT_EQ(Count("delay in skip button"), 2);
 }
 

@@ -26,14 +26,14 @@ struct DriveSetup {
   // echo output and failures; standard output when null.
   std::ostream* out = nullptr;
   // One frame of the given unscaled step (`dt`, `step`); without it those commands are refused.
-  std::function<bool(double)> frameAt;
+  std::function<bool(double)> frameAt{};
   // Loads the run's first scene. Called before the first line that needs a scene, unless that
   // line is a `load`; the lines before it may only set up the run (seed, dt, windowed, screen,
   // store clear, set store, set timescale). Null when the run has started already.
-  std::function<bool()> start;
+  std::function<bool()> start{};
   // Told of each line that changes the run other than by input or frames, as canonical text
   // (values evaluated), after it ran: for a recording of the run.
-  std::function<void(const std::string& command, const std::string& text)> observe;
+  std::function<void(const std::string& command, const std::string& text)> observe{};
 };
 
 class Driver {
