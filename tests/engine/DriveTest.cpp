@@ -272,11 +272,12 @@ TEST_F(DriveTest, WritesConvertAndRunTheirHooks) {
   EXPECT_FALSE(a->Enabled());
   EXPECT_EQ(tw.Lines(), (std::vector<std::string>{"beta disable", "alpha disable"}));
 
-  Write("DriveProbe.position", Tuple{3, {4, 5, 6}});
+  // Both are disabled now, so only a named object reaches one.
+  Write("DriveProbe@Alpha.position", Tuple{3, {4, 5, 6}});
   EXPECT_EQ(a->GetTransform().Position(), Vec3(4, 5, 6));
-  Write("DriveProbe.rotation", Tuple{3, {0, 90, 0}});
+  Write("DriveProbe@Alpha.rotation", Tuple{3, {0, 90, 0}});
   EXPECT_NEAR(a->GetTransform().EulerAngles().y, 90, 1e-3);
-  Write("DriveProbe.name", std::string("Renamed"));
+  Write("DriveProbe@Alpha.name", std::string("Renamed"));
   EXPECT_EQ(a->Owner().Name(), "Renamed");
 }
 
@@ -358,6 +359,41 @@ TEST_F(DriveTest, ScriptStatusesAndMessages) {
     EXPECT_EQ(Run(c.script), c.status) << c.script << "\n" << out.str();
     EXPECT_NE(out.str().find(c.output), std::string::npos) << c.script << "\n---\n" << out.str();
   }
+}
+
+// Paths, calls and counts take live instances (enabled, on an object active in the
+// hierarchy); naming the object reaches one that is not live.
+TEST_F(DriveTest, PathsCallsAndCountsTakeOnlyLiveInstances) {
+  GameObject& holder = tw.world.CreateObject("Holder");
+  tw.world.SetParent(a->Owner().GetTransform(), &holder.GetTransform(), false);
+  struct Case {
+    const char* hide;
+    const char* show;
+  } cases[] = {
+      {"set DriveProbe@Alpha.enabled false", "set DriveProbe@Alpha.enabled true"},
+      {"set DriveProbe@Alpha.active false", "set DriveProbe@Alpha.active true"},
+      {"set DriveProbe@Alpha.parent.active false", "set DriveProbe@Alpha.parent.active true"},
+  };
+  int hits = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(Run(std::string(c.hide) +
+                  "\nexpect DriveProbe.title == \"beta\"\nexpect count DriveProbe == 1\n"
+                  "expect DriveProbe@Alpha.title == \"alpha\"\ncall DriveProbe.Hit\nset DriveProbe.count 8\n" +
+                  c.show + "\nexpect DriveProbe.title == \"alpha\"\nexpect count DriveProbe == 2"),
+              0)
+        << c.hide << "\n" << out.str();
+    EXPECT_EQ(b->hits, ++hits) << c.hide;
+    EXPECT_EQ(b->count, 8) << c.hide;
+    EXPECT_EQ(a->hits, 0) << c.hide;
+  }
+  const std::string none = "set DriveProbe@Alpha.enabled false\nset DriveProbe@\"Beta Two\".active false\n";
+  EXPECT_EQ(Run(none + "expect count DriveProbe == 0\nexpect DriveProbe@\"Beta Two\".title == \"beta\""), 0)
+      << out.str();
+  EXPECT_EQ(Run(none + "call DriveProbe.Hit"), 1);
+  EXPECT_NE(out.str().find("no live DriveProbe (2 disabled or on inactive objects: name one with DriveProbe@NAME)"),
+            std::string::npos)
+      << out.str();
+  EXPECT_EQ(b->hits, hits);
 }
 
 TEST_F(DriveTest, CallChoosesTheOverloadByArgumentCount) {

@@ -284,10 +284,17 @@ DrivePath::Parsed DrivePath::Parse(std::string_view text) {
   return p;
 }
 
+namespace {
+
+bool Exists(const Component& c) { return !c.IsDestroying() && !c.Owner().IsDestroying(); }
+
+}  // namespace
+
 Component* DrivePath::FindInstance(World& world, const TypeInfo& type, const std::string* objectName) {
-  for (Component* c : world.ComponentsInOrder(true)) {
-    if (!c || c->IsDestroying() || c->Owner().IsDestroying() || !Matches(type, *c)) continue;
-    if (objectName && c->Owner().Name() != *objectName) continue;
+  // A named object's instance is taken whatever its state: the script asked for that one.
+  for (Component* c : world.ComponentsInOrder(objectName != nullptr)) {
+    if (!c || !Exists(*c) || !Matches(type, *c)) continue;
+    if (objectName ? c->Owner().Name() != *objectName : !c->IsActiveAndEnabled()) continue;
     return c;
   }
   return nullptr;
@@ -297,8 +304,15 @@ int DrivePath::CountInstances(World& world, std::string_view typeName) {
   const TypeInfo* t = Registry::Get().Find(typeName);
   if (!IsComponentType(t)) Bad("unknown component or behaviour type " + Quote(typeName));
   int count = 0;
+  for (Component* c : world.ComponentsInOrder(false))
+    if (c && Exists(*c) && c->IsActiveAndEnabled() && Matches(*t, *c)) ++count;
+  return count;
+}
+
+int DrivePath::CountIdle(World& world, const TypeInfo& type) {
+  int count = 0;
   for (Component* c : world.ComponentsInOrder(true))
-    if (c && !c->IsDestroying() && !c->Owner().IsDestroying() && Matches(*t, *c)) ++count;
+    if (c && Exists(*c) && !c->IsActiveAndEnabled() && Matches(type, *c)) ++count;
   return count;
 }
 
@@ -327,7 +341,11 @@ DriveNode DrivePath::Resolve(World& world, const Parsed& path) {
     Component* c = FindInstance(world, *type, path.hasObject ? &path.objectName : nullptr);
     if (!c) {
       if (path.hasObject) Fail("no " + path.className + " on an object named " + Quote(path.objectName));
-      Fail("no live " + path.className);
+      const int idle = CountIdle(world, *type);
+      Fail("no live " + path.className +
+           (idle > 0 ? " (" + std::to_string(idle) + " disabled or on inactive objects: name one with " +
+                           path.className + "@NAME)"
+                     : ""));
     }
     std::string head = path.className;
     if (path.hasObject) head += "@" + path.objectName;

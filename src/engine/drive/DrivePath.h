@@ -65,11 +65,14 @@ class DrivePath {
   static DriveNode Resolve(World& world, const Parsed& path);
   static DriveNode Resolve(World& world, std::string_view text) { return Resolve(world, Parse(text)); }
 
-  // The first live instance of type (in creation order, inactive objects included), or the
-  // one on the object named objectName; nullptr when there is none.
+  // Live: enabled, on an object active in the hierarchy, and not being destroyed.
+  // The first live instance of type in creation order, or the first instance on the object
+  // named objectName, live or not; nullptr when there is none.
   static Component* FindInstance(World& world, const TypeInfo& type, const std::string* objectName);
   // Live instances of a component or behaviour type; throws DriveBadLine for an unknown type.
   static int CountInstances(World& world, std::string_view typeName);
+  // Instances of type that exist but are not live (disabled, or on an inactive object).
+  static int CountIdle(World& world, const TypeInfo& type);
 
   static DriveNode Member(const DriveNode& node, std::string_view name);
   static DriveNode Index(const DriveNode& node, long long index);
