@@ -93,7 +93,9 @@ const std::vector<Transform*>& Targets(Transform& root, const AnimClip& clip, An
 }  // namespace
 
 void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindings& bindings) {
-  std::vector<Target> targets;
+  // Kept between calls: every animated model comes here each frame.
+  static thread_local std::vector<Target> targets;
+  targets.clear();
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);

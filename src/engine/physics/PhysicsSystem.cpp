@@ -383,6 +383,34 @@ PhysicsSystem::Impl::Key PhysicsSystem::Impl::MakeKey(const Collider& c, Vec3 sc
   return k;
 }
 
+bool PhysicsSystem::Impl::ShapeFieldsChanged(const Entry& e) const {
+  // The common shapes compare their fields in place, with no key built (this runs for every
+  // collider once a frame); the kind of a collider never changes.
+  const Collider& c = *e.collider;
+  const Key& k = e.key;
+  if (c.isTrigger != k.trigger) return true;
+  auto same = [&](std::initializer_list<float> v) { return std::equal(v.begin(), v.end(), k.p.begin()); };
+  switch (k.kind) {
+    case Collider::Shape::Box: {
+      auto& b = static_cast<const BoxCollider&>(c);
+      return !same({b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+    }
+    case Collider::Shape::Sphere: {
+      auto& b = static_cast<const SphereCollider&>(c);
+      return !same({b.center.x, b.center.y, b.center.z, b.radius});
+    }
+    case Collider::Shape::Capsule: {
+      auto& b = static_cast<const CapsuleCollider&>(c);
+      return !same({b.center.x, b.center.y, b.center.z, b.radius, b.height, static_cast<float>(b.direction)});
+    }
+    case Collider::Shape::Controller: {
+      auto& b = static_cast<const CharacterController&>(c);
+      return !same({b.center.x, b.center.y, b.center.z, b.radius, b.height});
+    }
+    default: return !(MakeKey(c, k.scale) == k);
+  }
+}
+
 int PhysicsSystem::Impl::GroupOf(const Entry& e) const { return e.owner ? kBodyGroup : kStaticGroup; }
 
 void PhysicsSystem::Impl::UpdateOwners() {
@@ -643,6 +671,11 @@ void PhysicsSystem::Impl::ApplyBodyProperties(Body& b) {
   body.setDamping(DampingOf(rb.drag), DampingOf(rb.angularDrag));
   body.setAngularFactor(rb.freezeRotation ? 0.0f : 1.0f);
   int bodyFlags = body.getFlags();
+  // A body that turns alike about every axis has no gyroscopic torque: spare the step its solve.
+  if (inertia.x() == inertia.y() && inertia.y() == inertia.z())
+    bodyFlags &= ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+  else
+    bodyFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
   if (rb.useGravity) {
     body.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(ToBt(gravity));
@@ -680,9 +713,9 @@ void PhysicsSystem::Impl::SyncEntry(Entry& e, bool checkShape) {
   const std::uint64_t stamp = t.ChangeStamp();
   const bool moved = stamp != e.stamp;
   if (!moved && !checkShape) return;
-  // Unmoved, its scale is the one the shape was built at.
-  Vec3 scale = !moved ? e.key.scale : e.collider->ShapeKind() == Collider::Shape::Terrain ? Vec3(1) : t.LossyScale();
-  if (!(MakeKey(*e.collider, scale) == e.key)) {
+  // Unmoved, its scale is the one the shape was built at, so only the fields can differ.
+  const bool rescaled = moved && e.key.kind != Collider::Shape::Terrain && t.LossyScale() != e.key.scale;
+  if (rescaled || ShapeFieldsChanged(e)) {
     UnbuildEntry(e);
     BuildEntry(e);
     if (e.body) RebuildCompound(*e.body);
@@ -747,6 +780,7 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
   bool moved = false;
   for (Entry* e : b.children) {
     const Transform& ct = e->collider->GetTransform();
+    if (&ct == &t) continue;  // on the body's own object: its offset is the shape's, kept by its key
     btTransform local = bodyPose.inverse() * e->shape.Pose(ct.Position(), ct.Rotation());
     const btTransform& was = b.compound->getChildTransform(e->child);
     if ((local.getOrigin() - was.getOrigin()).length2() > 1e-10f ||
@@ -847,8 +881,6 @@ void Follow(PhysicsSystem::Impl::Track& track, const Transform& t, bool jumped) 
   track.valid = true;
 }
 
-glm::mat4 PoseMatrix(Vec3 p, Quat q) { return glm::translate(glm::mat4(1), p) * glm::mat4_cast(q); }
-
 void Offset(const PhysicsSystem::Impl::Track& track, Transform& t, float fraction) {
   const bool still = track.prevPos == track.currPos && track.prevRot == track.currRot;
   if (!track.valid || still || !Near(t.Position(), track.currPos) || !Near(t.Rotation(), track.currRot)) {
@@ -857,7 +889,12 @@ void Offset(const PhysicsSystem::Impl::Track& track, Transform& t, float fractio
   }
   const Vec3 pos = glm::mix(track.prevPos, track.currPos, fraction);
   const Quat rot = glm::slerp(track.prevRot, track.currRot, fraction);
-  t.SetRenderOffset(PoseMatrix(pos, rot) * glm::inverse(PoseMatrix(track.currPos, track.currRot)));
+  // The pose drawn times the inverse of the simulated one, a rigid motion: turn by the
+  // difference of the rotations, then shift so the simulated position lands on the drawn one.
+  const Quat turn = rot * glm::conjugate(track.currRot);
+  glm::mat4 offset = glm::mat4_cast(turn);
+  offset[3] = glm::vec4(pos - turn * track.currPos, 1);
+  t.SetRenderOffset(offset);
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ struct PhysicsSystem::Impl {
   void UnbuildSubtree(const GameObject& root);
   void UpdateOwners();
   Key MakeKey(const Collider& c, Vec3 scale) const;
+  bool ShapeFieldsChanged(const Entry& e) const;
   int GroupOf(const Entry& e) const;
 
   // Contacts and events
