@@ -556,14 +556,27 @@ TEST_F(StoreTest, TheLogIsCopiedWhileWritingAndStartsOverAtASceneBoundary) {
 }
 
 TEST_F(StoreTest, WithoutASceneBoundaryAVeryLongLogStillStartsOver) {
-  auto db = SettingsDb::Open(path_);
-  // A new key changes two pages: some 17,000 log frames.
-  for (int i = 0; i < 8500; ++i) db->Set("key " + std::to_string(i), i);
-  db->WaitForCheckpoints();
-  db->Set("after", 1);
-  EXPECT_LT(LogFrames(path_), 10);
-  db.reset();
-  EXPECT_EQ(RowsInMainFile(path_), 8501);
+  // A new key changes two pages: 8,500 of them make some 17,000 log frames, past the 16,000 at
+  // which the log starts over. Where it starts over depends on when the worker looks: at the end
+  // (the log is then a frame or two), or once it is past 16,000, as a loaded machine's worker may
+  // and the second case forces (the later keys then stay in the new log until a scene boundary).
+  for (int beforeALook : {8500, 8100}) {
+    SCOPED_TRACE(beforeALook);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    auto db = SettingsDb::Open(path_);
+    for (int i = 0; i < 8500; ++i) {
+      db->Set("key " + std::to_string(i), i);
+      if (i + 1 == beforeALook) db->WaitForCheckpoints();
+    }
+    db->WaitForCheckpoints();
+    db->Set("after", 1);
+    // Never started over, it would hold all 17,000; started over, it holds at most the frames
+    // written after 16,000.
+    EXPECT_LT(LogFrames(path_), 4000);
+    db.reset();
+    EXPECT_EQ(RowsInMainFile(path_), 8501);
+  }
 }
 
 TEST_F(StoreTest, ALogLeftByAKilledRunIsCopiedOnOpen) {
