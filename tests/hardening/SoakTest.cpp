@@ -11,9 +11,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -38,11 +40,10 @@ namespace fs = std::filesystem;
 
 // Loops before memory is compared: the first ones fill caches, pools and the asset library.
 constexpr int kWarmLoops = 2;
-// Allowed heap growth a loop after warming up. The sanitizer runtime counts live bytes exactly,
-// and every loop plays the same, so one loop past the warm ones shows any growth; malloc counts
-// the chunks in its per-thread caches as in use, so its figure wanders by some hundreds of bytes
-// and is averaged over more loops, where only a real leak (a scene's worth of objects is tens of
-// kilobytes) stands out.
+// Allowed heap growth in the typical loop after warming up. The sanitizer runtime counts live
+// bytes exactly, so one loop past the warm ones shows a leak; malloc's figure wanders by some
+// hundreds of bytes, so more loops are taken, where only a real leak (a scene's worth of objects
+// is tens of kilobytes) stands out.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kShortLoops = kWarmLoops + 1;
 constexpr double kGrowthBytesPerLoop = 0;
@@ -158,6 +159,21 @@ class SoakTest : public ::testing::Test {
 };
 
 void SoakTest::Soak(int (SoakTest::*play)(int)) {
+#if !defined(__SANITIZE_ADDRESS__)
+  // malloc counts the chunks its per-thread caches hold as in use, and those fill over many loops
+  // as threads come and go: without the caches the figure is what the game holds. ctest turns them
+  // off; a run started by hand runs the test again in a process of its own without them.
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (!tunables || !std::strstr(tunables, "tcache_count=0")) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "GLIBC_TUNABLES=glibc.malloc.tcache_count=0 '" + self + "' --gtest_filter=" +
+                                info->test_suite_name() + "." + info->name();
+    std::fflush(stdout);
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the soak without malloc's thread caches failed (above)";
+    return;
+  }
+#endif
   DiagnosticSink diagnostics;
   rw::Log::AddSink(&diagnostics);
   int loops = kShortLoops;
@@ -183,9 +199,25 @@ void SoakTest::Soak(int (SoakTest::*play)(int)) {
                 s[i].heap, i == 0 ? 0LL : static_cast<long long>(s[i].heap) - static_cast<long long>(s[i - 1].heap));
   const double perLoop = (static_cast<double>(s.back().heap) - static_cast<double>(s[warm].heap)) /
                          static_cast<double>(s.size() - 1 - warm);
-  std::printf("[ soak     ] %d loops, %.1f game minutes: %+.1f bytes of heap a loop after loop %zu\n", loops,
-              static_cast<double>(s.back().frame) * kFrameSeconds / 60, perLoop, warm);
-  EXPECT_LE(perLoop, kGrowthBytesPerLoop);
+  // A leak grows the heap in every loop, so the typical loop's change is the figure. Containers
+  // that keep their capacity (the physics broadphase's pair cache above all) grow only when a loop
+  // sets a new peak of what they hold, in steps that get rarer; those steps are allowed in at most
+  // a quarter of the loops.
+  std::vector<long long> changes;
+  for (std::size_t i = warm + 1; i < s.size(); ++i)
+    changes.push_back(static_cast<long long>(s[i].heap) - static_cast<long long>(s[i - 1].heap));
+  std::vector<long long> sorted = changes;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted.size() % 2 ? static_cast<double>(sorted[sorted.size() / 2])
+                                          : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2.0;
+  const auto steps = std::count_if(changes.begin(), changes.end(),
+                                   [](long long c) { return static_cast<double>(c) > kGrowthBytesPerLoop; });
+  std::printf("[ soak     ] %d loops, %.1f game minutes: after loop %zu, %+.1f bytes of heap a loop on average, "
+              "%+.1f in the median loop, %lld loops with a step\n",
+              loops, static_cast<double>(s.back().frame) * kFrameSeconds / 60, warm, perLoop, median,
+              static_cast<long long>(steps));
+  EXPECT_LE(median, kGrowthBytesPerLoop);
+  EXPECT_LE(static_cast<std::size_t>(steps), std::max<std::size_t>(1, changes.size() / 4));
 }
 
 TEST_F(SoakTest, MainFlowOverAndOverKeepsTheHeapLevelAndWritesNoDiagnostic) { Soak(&SoakTest::Play); }
