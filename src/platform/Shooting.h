@@ -86,6 +86,9 @@ class GunHandling : public Behaviour {
   float crosshairGapPerSpread = 6;  // pixels the lines part per degree of spread
   Ref<Camera> view;                 // the camera the shots leave from; the main camera when unset
   Ref<Texture> scopeTexture;        // drawn over the screen while zoomed with a scoped gun
+  // Shown while the scope is up, in place of the GUI pass's frame: a canvas under the HUD's, so
+  // the ammunition, the zoom slider and the counters stay in sight through the scope.
+  Ref<GameObject> scopeFrame;
   Ref<Text> ammoText;               // "12 / 90"
   Ref<Text> weaponText;             // the current gun's name
   Ref<GameObject> reloadPrompt;     // shown while the magazine is empty and rounds are left

@@ -50,6 +50,10 @@ void GunHandling::OnFrame() {
   RefreshAmmo();
   for (auto& hud : playHud)
     if (hud && hud->ActiveSelf() != drawGui) hud->SetActive(drawGui);
+  if (GameObject* frame = scopeFrame.Get()) {
+    const bool show = drawGui && ShowsScope();
+    if (frame->ActiveSelf() != show) frame->SetActive(show);
+  }
 }
 
 void GunHandling::Shoot() {
@@ -104,6 +108,7 @@ void GunHandling::OnGui() {
   float h = static_cast<float>(Screen::Height());
   Ref<Texture> white = AssetLibrary::Find<Texture>("white");
   Color previous = Gui::Tint();
+  if (ShowsScope() && scopeFrame) return;
   if (ShowsScope()) {
     // The scope: a dark frame around a square view with fine cross hairs.
     float side = std::min(w, h) * 0.9f;

@@ -46,6 +46,7 @@ void RegisterShootingKit(Registry& r) {
       .Field("crosshairGapPerSpread", &GunHandling::crosshairGapPerSpread)
       .Field("view", &GunHandling::view)
       .Field("scopeTexture", &GunHandling::scopeTexture)
+      .Field("scopeFrame", &GunHandling::scopeFrame)
       .Field("ammoText", &GunHandling::ammoText)
       .Field("weaponText", &GunHandling::weaponText)
       .Field("reloadPrompt", &GunHandling::reloadPrompt)
