@@ -74,6 +74,8 @@ TEST_F(AppTest, BadLinesExitTwoNamingTheirLine) {
       {"frames 1\nfly away\n", ":2: unknown command \"fly\""},
       {"frames 1\necho \"open\n", ":2: column 6: text not closed"},
       {"load \"Fixture Third\"\n", ":1: no scene named \"Fixture Third\""},
+      {"frames 1\npad axis LeftX 2\n", ":2: a pad stick takes -1 .. 1"},
+      {"frames 1\nstep 0.01 soon\n", ":2: step takes seconds, 0 or more, not \"soon\""},
   };
   for (const Case& c : cases) {
     Result r = Drive(Script("bad.drive", c.script));

@@ -53,13 +53,50 @@ TEST_F(IoDriveTest, CommandsThatTheGameRefusesFailWithTheReason) {
   }
 }
 
+// Each bad form exits 2 with the script's name, the line and what is wrong.
 TEST_F(IoDriveTest, MalformedCommandsAreBadLines) {
-  const char* scripts[] = {
-      "tap 1",          "tap x 2",         "touch 1 flying 0 0", "touch 1.5 began 0 0", "key sideways P",
-      "button hold Jump", "axis Horizontal", "screen 0 10",      "press",               "gui",
-      "autoplay",         "autoplay maybe",  "autoplay on off",
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"tap 1", "usage: tap X Y"},
+      {"tap x 2", "X must be a number, not \"x\" (unknown class \"x\")"},
+      {"touch 1 flying 0 0", "unknown touch phase \"flying\""},
+      {"touch 1.5 began 0 0", "ID must be a whole number"},
+      {"touch 1 began 0", "usage: touch ID began|moved|stationary|ended|canceled X Y"},
+      {"key sideways P", "key takes down, up or press, not \"sideways\""},
+      {"key down", "usage: key down|up|press NAME"},
+      {"button hold Jump", "button takes down, up or press, not \"hold\""},
+      {"axis Horizontal", "usage: axis NAME VALUE"},
+      {"axis Horizontal fast", "VALUE must be a number, not \"fast\""},
+      {"screen 0 10", "the screen must be at least 1 x 1 pixels"},
+      {"screen 10.5 10", "W must be a whole number"},
+      {"press", "usage: press NAME"},
+      {"gui", "usage: gui \"Label\""},
+      {"tapobject a b", "usage: tapobject NAME"},
+      {"autoplay", "usage: autoplay on|off"},
+      {"autoplay maybe", "autoplay takes on or off, not \"maybe\""},
+      {"autoplay on off", "usage: autoplay on|off"},
+      {"mouse", "usage: mouse move X Y, or mouse down|up BUTTON"},
+      {"mouse move 1", "usage: mouse move X Y"},
+      {"mouse down 3", "the mouse buttons are 0 (left), 1 (right) and 2 (middle), not 3"},
+      {"scroll 1", "usage: scroll DX DY"},
+      {"pad", "usage: pad attach | pad detach | pad down|up|press BUTTON | pad axis AXIS VALUE"},
+      {"pad attach now", "usage: pad attach"},
+      {"pad hold A", "usage: pad attach"},
+      {"pad press Z", "unknown pad button \"Z\" (A, B, X, Y, Back, Guide, Start,"},
+      {"pad axis Foo 0", "unknown pad axis \"Foo\" (LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger)"},
+      {"pad axis LeftX 2", "a pad stick takes -1 .. 1"},
+      {"pad axis RightTrigger -0.5", "a pad trigger takes 0 .. 1"},
+      {"trigger enter Zone", "usage: trigger enter|exit ZONE OTHER"},
+      {"trigger inside Zone Other", "trigger takes enter or exit, not \"inside\""},
+      {"collide A", "usage: collide A B"},
   };
-  for (const char* s : scripts) EXPECT_EQ(Run(s), 2) << s << "\n" << out.str();
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.line), 2) << c.line << "\n" << out.str();
+    EXPECT_NE(out.str().find(std::string("inline.drive:3: ") + c.message), std::string::npos) << c.line << "\n"
+                                                                                                << out.str();
+  }
 }
 
 }  // namespace

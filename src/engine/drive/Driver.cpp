@@ -347,6 +347,17 @@ Driver::Operand Driver::Eval(const std::vector<DriveToken>& tokens, std::size_t&
   return o;
 }
 
+Driver::Operand Driver::EvalOrSay(const std::vector<DriveToken>& tokens, std::size_t& pos, const std::string& wanted) {
+  const std::size_t at = pos;
+  try {
+    return Eval(tokens, pos);
+  } catch (const DriveBadLine& e) {
+    // A word that is no literal is read as a path; say what was wanted first.
+    if (at >= tokens.size()) throw;
+    throw DriveBadLine(wanted + ", not " + Quote(tokens[at].text) + " (" + e.what() + ")");
+  }
+}
+
 void Driver::Execute(const Line& line) {
   const auto& t = line.tokens;
   const std::string& cmd = t[0].text;
@@ -448,7 +459,7 @@ void Driver::Set(const Line& line) {
   if (target.kind == TK::Word && target.text == "store") {
     std::string key = TextOf(TokenAt(t, 2, "a store key"));
     pos = 3;
-    Operand v = Eval(t, pos);
+    Operand v = EvalOrSay(t, pos, "the store holds 32-bit integers");
     ExpectEnd(t, pos);
     if (std::holds_alternative<Absent>(v.value)) {
       Store::DeleteKey(key);
@@ -463,7 +474,7 @@ void Driver::Set(const Line& line) {
     return;
   }
   if (target.kind == TK::Word && target.text == "timescale") {
-    Operand v = Eval(t, pos);
+    Operand v = EvalOrSay(t, pos, "timescale takes a number");
     ExpectEnd(t, pos);
     double d = 0;
     if (!AsNumber(v.value, d)) Bad("timescale takes a number, not " + ToText(v.value));

@@ -57,6 +57,8 @@ class Driver {
     std::string path;                // the path's text, or "" for a literal
   };
   Operand Eval(const std::vector<DriveToken>& tokens, std::size_t& pos, const TypeDesc* hint = nullptr);
+  // Eval, with a bad value reported as "WANTED, not TOKEN (why)".
+  Operand EvalOrSay(const std::vector<DriveToken>& tokens, std::size_t& pos, const std::string& wanted);
   void RunFrames(int n);
   World& GetWorld() { return world_; }
   const std::string& ScriptDir() const { return scriptDir_; }

@@ -29,7 +29,15 @@ void Arity(const DriveContext& ctx, std::size_t n, const char* usage) {
 }
 
 double Number(const DriveContext& ctx, std::size_t& pos, const char* what) {
-  Value v = ctx.Eval(pos);
+  const std::size_t at = pos;
+  Value v;
+  try {
+    v = ctx.Eval(pos);
+  } catch (const DriveBadLine& e) {
+    // A word that is no number is read as a path; say what was wanted first.
+    throw DriveBadLine(std::string(what) + " must be a number, not " + Quote(ctx.tokens[at].text) + " (" + e.what() +
+                       ")");
+  }
   double d = 0;
   if (!AsNumber(v, d) || !std::isfinite(d)) throw DriveBadLine(std::string(what) + " must be a number, not " + ToText(v));
   return d;
