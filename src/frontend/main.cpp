@@ -37,13 +37,15 @@ const CLI::Validator kFrameCount(
     },
     "COUNT");
 
-// What the window front end needs to show a window; without either, a window cannot open.
+// Whether a window could be shown; a display variable that names no running server is no display.
 bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return true;
-  }
+#ifdef ROTWATCH_WINDOW_FACTORY
+  return rw::DisplayAnswers();
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && value[0] != '\0') return true;
   return false;
+#endif
 }
 
 }  // namespace

@@ -68,9 +68,13 @@ class ScreenshotTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  Result Shoot(const std::string& png, const std::string& flags = "--headless") {
-    Result r = Rotwatch(flags + " --assets " + Quoted(kAssets) + " --scene Colours --store :memory: --frames 3 --screenshot " +
-                        Quoted(png));
+  // display: a DISPLAY to set (one that no server answers), or "" for none.
+  Result Shoot(const std::string& png, const std::string& flags = "--headless", const std::string& display = "") {
+    const std::string args = flags + " --assets " + Quoted(kAssets) +
+                             " --scene Colours --store :memory: --frames 3 --screenshot " + Quoted(png);
+    Result r = display.empty() ? Rotwatch(args)
+                               : RunCommand("env -u WAYLAND_DISPLAY DISPLAY=" + Quoted(display) + " " +
+                                            test::RenderingEnv() + " " + Quoted(ROTWATCH_BINARY) + " " + args);
     if (r.output.find("no desktop front end in this build") != std::string::npos) skipped_ = true;
     return r;
   }
@@ -135,13 +139,18 @@ void ExpectFixtureColours(const Image& img) {
   EXPECT_EQ(whiteIn(480, 200, 800, 260), 0);
 }
 
-// With no display, a screenshot run goes offscreen whether or not it says --headless.
+// With no display, a screenshot run goes offscreen whether or not it says --headless; so it
+// does when DISPLAY names a server that is not there.
 TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
-  for (const std::string flags : {"--headless", ""}) {
-    SCOPED_TRACE("flags: " + flags);
+  struct Run {
+    const char* flags;
+    const char* display;
+  } runs[] = {{"--headless", ""}, {"", ""}, {"", ":65011"}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string("flags: ") + run.flags + ", DISPLAY: " + run.display);
     std::string png = (dir_ / "colours.png").string();
     fs::remove(png);
-    Result r = Shoot(png, flags);
+    Result r = Shoot(png, run.flags, run.display);
     if (skipped_) GTEST_SKIP() << "built without the desktop front end";
     ASSERT_EQ(r.status, 0) << r.output;
     ExpectFixtureColours(Load(png));

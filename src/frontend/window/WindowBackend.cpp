@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 #include "engine/io/EngineIo.h"
 #include "frontend/window/AudioDevice.h"
@@ -51,9 +53,36 @@ std::string ScreenshotPath() {
   return file.string();
 }
 
+// SDL takes a driver that shows nothing when no display answers.
+bool ShowsWindows(const char* driver) {
+  return driver && std::string_view(driver) != "offscreen" && std::string_view(driver) != "dummy";
+}
+
+// The display variables as set, for messages.
+std::string DisplayVariables() {
+  std::string out;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    out += (out.empty() ? "" : ", ") + std::string(name) + (value && *value ? "=" + std::string(value) : " unset");
+  }
+  return out;
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> MakeWindowBackend(const AppOptions& options) { return std::make_unique<WindowBackend>(options); }
+
+bool DisplayAnswers() {
+  bool any = false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) any = true;
+  if (!any) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool shows = ShowsWindows(SDL_GetCurrentVideoDriver());
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+  return shows;
+}
 
 WindowBackend::WindowBackend(const AppOptions& options) : options_(options) {
   offscreen_ = options.WantsHeadless();
@@ -86,10 +115,8 @@ bool WindowBackend::Open(World& world, std::string& error) {
   if (!offscreen_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   // With no display SDL falls back to drivers that show nothing; a window nobody can see
   // would run forever.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!offscreen_ && (driver == "offscreen" || driver == "dummy")) {
-    error = "cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are unset); rotwatch --headless "
-            "runs without one";
+  if (!offscreen_ && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    error = "cannot open a window: no display answered (" + DisplayVariables() + "); rotwatch --headless runs without one";
     return false;
   }
 

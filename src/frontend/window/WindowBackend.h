@@ -116,4 +116,8 @@ class WindowBackend final : public Backend {
 // What main() plugs in: a window, or an offscreen renderer when the run is headless.
 std::unique_ptr<Backend> MakeWindowBackend(const AppOptions& options);
 
+// Whether a display answers, so that a window can be shown: a DISPLAY or WAYLAND_DISPLAY that
+// names no running server does not.
+bool DisplayAnswers();
+
 }  // namespace rw
