@@ -79,6 +79,12 @@ class Input {
   // than 0 stands instead of the sources. Unknown names 0.
   static float GetAxis(std::string_view name);
 
+  // On (the default), a pad's d-pad moves a focus over the shown buttons (the GUI pass's when it
+  // drew any, else the retained UI's) and A presses the focused one; the mouse moving drops the
+  // focus. Play turns it off, where the d-pad and A have jobs of their own.
+  static void SetPadNavigation(bool on);
+  static bool PadNavigation();
+
   // Mouse, in touch space. Buttons: 0 left, 1 right, 2 middle.
   static Vec2 MousePosition();
   static bool GetMouseButton(int button);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/EngineIo.h"
+#include "engine/ui/PadFocus.h"
 #include "platform/Gui.h"
 #include "platform/Objects.h"
 #include "support/TestSupport.h"
@@ -160,6 +161,47 @@ TEST_F(GuiTest, TheBackInputClicksTheFirstBackButtonOfThePassOnce) {
   CreateObject("Taker").AddComponent<Taker>();
   w.Frames(2);
   EXPECT_TRUE(back.clicks.empty());
+}
+
+// Two rows: A B C above, D below A and a little to the right.
+TEST(PadFocusTest, TheDpadGoesToTheNearestButtonThatWay) {
+  const std::vector<Rect> rects = {{0, 0, 100, 40}, {200, 0, 100, 40}, {400, 5, 100, 40}, {30, 200, 100, 40}};
+  struct Case {
+    int from;
+    Vec2 direction;
+    int expected;
+  };
+  const Case cases[] = {
+      {-1, {0, 1}, 0},  // none focused: the first in reading order, whatever the direction
+      {0, {1, 0}, 1},   {1, {1, 0}, 2},  {2, {1, 0}, -1},  // nothing further right
+      {2, {-1, 0}, 1},  {1, {0, 1}, 3},  {3, {0, -1}, 0},  // the one most nearly straight up
+      {0, {0, -1}, -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PadFocusStep(rects, c.from, c.direction), c.expected) << c.from << " " << c.direction.x << "," << c.direction.y;
+}
+
+TEST_F(GuiTest, TheDpadFocusesAButtonOfThePassAndAPressesIt) {
+  const auto press = [&](PadButton b) {
+    io.Input().FeedPadButton(b, true);
+    w.Frames(1);
+    io.Input().FeedPadButton(b, false);
+    w.Frames(1);
+  };
+  w.Frames(1);
+  press(PadButton::DpadDown);
+  Rect r;
+  ASSERT_TRUE(io.Gui().FocusRect(r));
+  EXPECT_EQ(r, (Rect{100, 100, 300, 40}));
+  EXPECT_TRUE(io.Gui().FindButton("Resume")->hover);
+  press(PadButton::A);
+  EXPECT_EQ(panel->clickedAt.size(), 1u);
+  // The mouse moving takes over from the pad.
+  io.Input().FeedMouseMove({5, 5});
+  w.Frames(2);
+  EXPECT_FALSE(io.Gui().HasFocus());
+  press(PadButton::A);
+  EXPECT_EQ(panel->clickedAt.size(), 1u);
 }
 
 }  // namespace

@@ -204,6 +204,9 @@ TEST(InputTest, PadSourcesFeedTheNamedButtonsAndAxes) {
       {"Mouse X", PadButton::Count, PadAxis::RightX, 1, true, 0.6f},
       {"Mouse Y", PadButton::Count, PadAxis::RightY, -1, true, 0.6f},
       {"Horizontal", PadButton::Count, PadAxis::LeftX, 0.1f, true, 0},  // inside the dead zone
+      {"Weapon1", PadButton::DpadUp, PadAxis::Count, 0, false, 1},
+      {"Weapon4", PadButton::DpadLeft, PadAxis::Count, 0, false, 1},
+      {"Yaw", PadButton::DpadRight, PadAxis::Count, 0, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,6 +231,18 @@ TEST(InputTest, PadSourcesFeedTheNamedButtonsAndAxes) {
     EXPECT_TRUE(Input::GetButtonUp(c.name));
     EXPECT_FALSE(Input::GetButton(c.name));
   }
+}
+
+TEST(InputTest, TheRightStickTurnsAsFastPerSecondAtAnyFrameRate) {
+  InputWorld world;
+  InputState& in = world.in;
+  in.FeedPadAxis(PadAxis::RightX, 1);
+  in.Sample();
+  EXPECT_NEAR(Input::GetAxis("Mouse X"), 0.6f, 1e-5);
+  // A frame twice as long turns twice as far.
+  in.SetFrameStep(1.0 / 30);
+  in.Sample();
+  EXPECT_NEAR(Input::GetAxis("Mouse X"), 1.2f, 1e-5);
 }
 
 // Two sources of one button (a key and a pad button) give one edge each way, and the keys

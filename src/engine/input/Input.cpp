@@ -24,6 +24,8 @@ bool Input::GetButtonUp(std::string_view name) { return InputState::Current().Bu
 float Input::GetAxis(std::string_view name) { return InputState::Current().Axis(name); }
 void Input::ConsumeKeyDown(std::string_view name) { InputState::Current().ConsumeKeyDown(name); }
 void Input::ConsumeButtonDown(std::string_view name) { InputState::Current().ConsumeButtonDown(name); }
+void Input::SetPadNavigation(bool on) { InputState::Current().padNavigation = on; }
+bool Input::PadNavigation() { return InputState::Current().padNavigation; }
 Vec2 Input::MousePosition() { return InputState::Current().MousePosition(); }
 bool Input::GetMouseButton(int button) { return InputState::Current().MouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return InputState::Current().MouseButtonDown(button); }

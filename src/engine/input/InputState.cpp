@@ -30,6 +30,7 @@ struct Binding {
   const char* key = nullptr;  // From::Key
   int index = 0;              // mouse button, motion/wheel component (0 x, 1 y), pad button or axis
   float scale = 1;            // the source's part in an axis; for a pad axis as a button, its sign
+  bool rate = false;          // a rate: the part at 60 frames a second, the same per second at any other
 };
 constexpr int B(PadButton b) { return static_cast<int>(b); }
 constexpr int A(PadAxis a) { return static_cast<int>(a); }
@@ -57,6 +58,13 @@ const std::vector<Binding>& Bindings() {
       {"run", From::PadButton, nullptr, B(PadButton::LeftStick)},
       {"zoomin", From::PadButton, nullptr, B(PadButton::DpadUp)},
       {"zoomout", From::PadButton, nullptr, B(PadButton::DpadDown)},
+      // Weapon slots by number, while the scope is off (the d-pad steps the zoom while it is on).
+      {"weapon1", From::PadButton, nullptr, B(PadButton::DpadUp)},
+      {"weapon2", From::PadButton, nullptr, B(PadButton::DpadRight)},
+      {"weapon3", From::PadButton, nullptr, B(PadButton::DpadDown)},
+      {"weapon4", From::PadButton, nullptr, B(PadButton::DpadLeft)},
+      {"yaw", From::PadButton, nullptr, B(PadButton::DpadLeft), -1},
+      {"yaw", From::PadButton, nullptr, B(PadButton::DpadRight), 1},
       {"throttleup", From::PadButton, nullptr, B(PadButton::RightShoulder)},
       {"throttledown", From::PadButton, nullptr, B(PadButton::LeftShoulder)},
       {"view", From::PadButton, nullptr, B(PadButton::Back)},
@@ -70,11 +78,12 @@ const std::vector<Binding>& Bindings() {
       {"vertical", From::Key, "up", 0, 1},
       {"vertical", From::Key, "w", 0, 1},
       {"vertical", From::PadAxis, nullptr, A(PadAxis::LeftY), -1},  // the pad's y points down
-      // The right stick turns the view like the mouse, in look units per frame.
+      // The right stick turns the view like the mouse, in look units per frame at 60 frames a
+      // second, so that it turns as fast at any frame rate.
       {"mouse x", From::MouseMotion, nullptr, 0, 0.1f},
-      {"mouse x", From::PadAxis, nullptr, A(PadAxis::RightX), 0.6f},
+      {"mouse x", From::PadAxis, nullptr, A(PadAxis::RightX), 0.6f, true},
       {"mouse y", From::MouseMotion, nullptr, 1, 0.1f},
-      {"mouse y", From::PadAxis, nullptr, A(PadAxis::RightY), -0.6f},
+      {"mouse y", From::PadAxis, nullptr, A(PadAxis::RightY), -0.6f, true},
       {"mouse scrollwheel", From::Wheel, nullptr, 1, 0.1f},
   };
   return table;
@@ -670,7 +679,14 @@ float InputState::Axis(std::string_view name) const {
       case From::PadButton:
         if (padButtons_[b->index].held) held += b->scale;
         break;
-      case From::PadAxis: held += PadAxisValue(static_cast<PadAxis>(b->index)) * b->scale; break;
+      case From::PadAxis: {
+        const float v = PadAxisValue(static_cast<PadAxis>(b->index)) * b->scale;
+        if (b->rate)
+          motion += v * static_cast<float>(frameStep_ / kStep60);
+        else
+          held += v;
+        break;
+      }
       case From::MouseMotion: motion += LookMotion(b->index) * b->scale; break;
       case From::Wheel: motion += (b->index == 0 ? scroll_.x : scroll_.y) * b->scale; break;
     }
@@ -681,6 +697,11 @@ float InputState::Axis(std::string_view name) const {
 bool InputState::PadButtonHeld(PadButton b) const {
   const int i = static_cast<int>(b);
   return i >= 0 && i < static_cast<int>(PadButton::Count) && padButtons_[i].held;
+}
+
+bool InputState::PadButtonDown(PadButton b) const {
+  const int i = static_cast<int>(b);
+  return i >= 0 && i < static_cast<int>(PadButton::Count) && padButtons_[i].down;
 }
 
 float InputState::PadAxisValue(PadAxis a) const {

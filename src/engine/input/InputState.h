@@ -87,6 +87,8 @@ class InputState {
   void SetListener(InputListener* listener) { listener_ = listener; }
 
   // ---- Sampling --------------------------------------------------------------------------
+  // The frame's unscaled step, which rates (a stick's turn) are read against.
+  void SetFrameStep(double seconds) { frameStep_ = seconds > 0 && seconds < 1 ? seconds : kStep60; }
   void Sample();
 
   // ---- The frame's state -----------------------------------------------------------------
@@ -113,6 +115,7 @@ class InputState {
   bool MouseButtonDown(int b) const;
   bool MouseButtonUp(int b) const;
   bool PadButtonHeld(PadButton b) const;
+  bool PadButtonDown(PadButton b) const;
   // With the sticks' dead zone applied.
   float PadAxisValue(PadAxis a) const;
   bool AnyHeld() const;
@@ -124,6 +127,11 @@ class InputState {
   bool cursorVisible = true;
   // The left button is only a finger while the pointer is free (see Cursor::SetFingerOnly).
   bool mouseFingerOnly = false;
+  // The d-pad moves a focus over the shown buttons and A presses it (see Input::SetPadNavigation).
+  bool padNavigation = true;
+  // A button has the pad's focus: the front end then hears A as the pad's, not as a click.
+  bool padFocusShown = false;
+  Rect padFocusRect;  // GUI space, while padFocusShown
 
   // The frame's presses (see Input::Pointers): each touch, the mouse's left button among them
   // (kMousePointer).
@@ -202,6 +210,8 @@ class InputState {
   std::map<int, Owning> claims_;
   // Named buttons held at the end of the last frame, for their edges across sources.
   std::map<std::string, bool, std::less<>> buttonWasHeld_;
+  static constexpr double kStep60 = 1.0 / 60;
+  double frameStep_ = kStep60;
   int width_ = 1280;
   int height_ = 720;
   bool mobile_ = false;

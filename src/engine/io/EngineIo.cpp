@@ -31,7 +31,10 @@ void EngineIo::OnSceneLoaded() {
   audio_.OnSceneLoaded();
 }
 
-void EngineIo::SampleInput() { input_.Sample(); }
+void EngineIo::SampleInput() {
+  input_.SetFrameStep(world_.Time().unscaledDelta);
+  input_.Sample();
+}
 
 void EngineIo::PointerEvents() {
   ui_.Step(input_, gui_);

@@ -1,6 +1,7 @@
 #include "engine/ui/GuiSystem.h"
 
 #include "engine/core/World.h"
+#include "engine/ui/PadFocus.h"
 #include "engine/ui/UiPointer.h"
 
 namespace rw {
@@ -57,6 +58,7 @@ void GuiSystem::Begin(const InputState& input) {
       pointer_ = {input.MousePosition().x, h - input.MousePosition().y};
     }
   }
+  Focus(input);
   if (queued_) {
     queued_ = false;
     havePointer_ = true;
@@ -68,7 +70,38 @@ void GuiSystem::Begin(const InputState& input) {
   }
 }
 
+void GuiSystem::Focus(const InputState& input) {
+  focusPress_ = false;
+  focusDrawn_ = false;
+  if (!input.padNavigation || input.MouseDelta() != Vec2{0, 0}) {
+    focusText_.clear();
+    return;
+  }
+  const Vec2 direction = PadFocusDirection(input);
+  if (direction != Vec2{0, 0}) {
+    std::vector<Rect> rects;
+    std::vector<const GuiDraw*> buttons;
+    int from = -1;
+    for (const GuiDraw& d : last_) {
+      if (d.kind != GuiDrawKind::Button || !d.enabled) continue;
+      if (d.focused) from = static_cast<int>(buttons.size());
+      buttons.push_back(&d);
+      rects.push_back(d.rect);
+    }
+    if (const int next = PadFocusStep(rects, from, direction); next >= 0) {
+      const GuiDraw& d = *buttons[static_cast<std::size_t>(next)];
+      focusText_ = d.text;
+      focusNth_ = 0;
+      for (int i = 0; i < next; ++i)
+        if (buttons[static_cast<std::size_t>(i)]->text == d.text) ++focusNth_;
+    }
+  }
+  focusPress_ = !focusText_.empty() && input.PadButtonDown(PadButton::A);
+}
+
 void GuiSystem::End() {
+  // A focused button that was not drawn again is gone (its menu closed).
+  if (!focusDrawn_) focusText_.clear();
   if (endedNow_) pressActive_ = false;
   inPass_ = false;
   last_ = std::move(current_);
@@ -79,6 +112,21 @@ const GuiDraw* GuiSystem::FindButton(std::string_view label) const {
   for (const GuiDraw& d : last_)
     if (d.kind == GuiDrawKind::Button && d.text == label) return &d;
   return nullptr;
+}
+
+bool GuiSystem::FocusRect(Rect& out) const {
+  for (const GuiDraw& d : last_)
+    if (d.focused) {
+      out = d.rect;
+      return true;
+    }
+  return false;
+}
+
+bool GuiSystem::HasButtons() const {
+  for (const GuiDraw& d : last_)
+    if (d.kind == GuiDrawKind::Button && d.enabled) return true;
+  return false;
 }
 
 bool GuiSystem::ButtonAt(Vec2 guiPoint) const {
@@ -114,6 +162,16 @@ bool GuiSystem::Draw(GuiDrawKind kind, Rect r, std::string_view text, const GuiS
     d.clicked = enabled && !consumed_ && released_ && inside && r.Contains(pressStart_);
     if (d.clicked) consumed_ = true;
     d.back = back;
+    if (!focusText_.empty() && !focusDrawn_ && enabled && d.text == focusText_) {
+      int seen = 0;
+      for (const GuiDraw& e : current_)
+        if (e.kind == GuiDrawKind::Button && e.enabled && e.text == d.text) ++seen;
+      if (seen == focusNth_) {
+        d.focused = d.hover = focusDrawn_ = true;
+        if (focusPress_ && !d.clicked) d.clicked = true;
+        focusPress_ = false;
+      }
+    }
     if (back && enabled && backDown_ && !d.clicked) {
       d.clicked = true;
       backDown_ = false;

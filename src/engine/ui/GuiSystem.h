@@ -25,6 +25,7 @@ struct GuiDraw {
   int fontSize = 12;
   bool hover = false;
   bool pressed = false;
+  bool focused = false;  // a button that has the pad's focus
   bool clicked = false;  // a button that reported a click in this pass
   bool back = false;     // a button that the back input clicks
   bool enabled = true;
@@ -51,6 +52,11 @@ class GuiSystem {
   // Whether a button of the last pass lies under this GUI-space point: the GUI draws over
   // everything, so a press there is the GUI's.
   bool ButtonAt(Vec2 guiPoint) const;
+  // Whether the last pass drew a button, and whether one of them has the pad's focus.
+  bool HasButtons() const;
+  bool HasFocus() const { return !focusText_.empty(); }
+  // The focused button's rectangle in the last pass.
+  bool FocusRect(Rect& out) const;
   // A click that completes at this GUI-space point in the next pass, as a press and release
   // there would.
   void QueueClick(Vec2 guiPoint);
@@ -65,6 +71,7 @@ class GuiSystem {
   bool enabled = true;
 
  private:
+  void Focus(const InputState& input);
   std::vector<GuiDraw> current_, last_;
   bool inPass_ = false;
   bool havePointer_ = false;
@@ -77,6 +84,11 @@ class GuiSystem {
   bool consumed_ = false;
   bool queued_ = false;
   bool backDown_ = false;  // the back input came in this frame and no back button took it yet
+  // The pad's focus: the button of that label (its n-th of that label), pressed by A this pass.
+  std::string focusText_;
+  int focusNth_ = 0;
+  bool focusPress_ = false;
+  bool focusDrawn_ = false;
   Vec2 queuedAt_{0, 0};
 };
 

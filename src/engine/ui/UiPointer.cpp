@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/ui/PadFocus.h"
 #include "engine/ui/UiTree.h"
 #include "platform/Objects.h"
 
@@ -98,9 +99,57 @@ void UiPointer::Step(InputState& input, const GuiSystem& gui) {
   // The back key, or a pad's B ("Cancel" holds both).
   if (input.KeyDown(kBackKey) || input.ButtonDown(kBackButton)) PressBack(input, order);
 
+  Navigate(input, order, gui);
+
   Vec2 wheel = input.ScrollDelta();
   if (wheel.x != 0 || wheel.y != 0)
     if (ScrollView* v = ScrollOf(UiTree::HitTest(input.MousePosition(), order))) v->Scroll(wheel);
+}
+
+namespace {
+// Shown, usable and not covered where a finger would press it.
+bool Pressable(Button& b, const std::vector<UiTree::Entry>& order) {
+  auto* rt = b.GetComponent<RectTransform>();
+  if (!b.IsUsable() || !rt) return false;
+  const Rect r = rt->ScreenRect();
+  return SelectableOf(UiTree::HitTest({r.x + r.width / 2, r.y + r.height / 2}, order)) == &b;
+}
+}  // namespace
+
+void UiPointer::Navigate(InputState& input, const std::vector<UiTree::Entry>& order, const GuiSystem& gui) {
+  Button* focused = focus_.Get();
+  // The pointer moving takes over from the pad, and a GUI menu drawn over everything takes the d-pad.
+  if (!input.padNavigation || input.MouseDelta() != Vec2{0, 0} || gui.HasButtons() || (focused && !Pressable(*focused, order))) {
+    focus_.Reset();
+    focused = nullptr;
+  }
+  input.padFocusShown = gui.FocusRect(input.padFocusRect);
+  if (!input.padNavigation || gui.HasButtons()) return;
+  const float h = static_cast<float>(input.ScreenHeight());
+  const Vec2 direction = PadFocusDirection(input);
+  if (direction != Vec2{0, 0}) {
+    std::vector<Button*> buttons;
+    std::vector<Rect> rects;
+    for (const UiTree::Entry& e : order) {
+      auto* b = dynamic_cast<Button*>(e.element);
+      if (!b || std::find(buttons.begin(), buttons.end(), b) != buttons.end() || !Pressable(*b, order)) continue;
+      const Rect r = b->GetComponent<RectTransform>()->ScreenRect();
+      buttons.push_back(b);
+      rects.push_back({r.x, h - r.y - r.height, r.width, r.height});
+    }
+    const int from = static_cast<int>(std::find(buttons.begin(), buttons.end(), focused) - buttons.begin());
+    const int next = PadFocusStep(rects, focused ? from : -1, direction);
+    if (next >= 0) {
+      focused = buttons[static_cast<std::size_t>(next)];
+      focus_ = Ref<Button>(focused);
+    }
+  }
+  if (!focused) return;
+  focused->hovered_ = true;
+  input.padFocusShown = true;
+  const Rect r = focused->GetComponent<RectTransform>()->ScreenRect();
+  input.padFocusRect = {r.x, h - r.y - r.height, r.width, r.height};
+  if (input.PadButtonDown(PadButton::A)) focused->Click();
 }
 
 void UiPointer::PressBack(InputState& input, const std::vector<UiTree::Entry>& order) {

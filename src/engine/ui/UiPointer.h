@@ -20,7 +20,10 @@ class UiPointer {
   // Before drawing: scroll views move on, sliders and bars place their fill and handle.
   void Layout(float unscaledDelta);
   // Forgets the presses under way (a new scene).
-  void Reset() { presses_.clear(); }
+  void Reset() {
+    presses_.clear();
+    focus_.Reset();
+  }
 
   // Pixels a press may move before it drags a scroll view.
   static constexpr float kDragThreshold = 10;
@@ -36,10 +39,13 @@ class UiPointer {
     bool scrolling = false;
   };
   void PressBack(InputState& input, const std::vector<UiTree::Entry>& order);
+  // The d-pad's focus over the shown buttons, and A on it; the GUI pass's buttons come first.
+  void Navigate(InputState& input, const std::vector<UiTree::Entry>& order, const GuiSystem& gui);
   void Begin(const InputState::Pointer& p, Press& press);
   void Hold(const InputState::Pointer& p, Press& press);
   void Release(const InputState::Pointer& p, Press& press);
   std::map<int, Press> presses_;
+  Ref<Button> focus_;
 };
 
 }  // namespace rw

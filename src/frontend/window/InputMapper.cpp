@@ -147,8 +147,9 @@ void InputMapper::HandlePad(const SDL_Event& e, InputState& input) {
       if (e.cbutton.button >= static_cast<int>(PadButton::Count)) return;
       const auto button = static_cast<PadButton>(e.cbutton.button);
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      // A clicks like the left mouse button while the pointer is free; the click ends as it began.
-      if (button == PadButton::A && (down ? !relative_ : padClicking_)) {
+      // A clicks like the left mouse button while the pointer is free, unless a button has the
+      // d-pad's focus, which A presses; the click ends as it began.
+      if (button == PadButton::A && (down ? !relative_ && !input.padFocusShown : padClicking_)) {
         padClicking_ = down;
         mouseHeld_ = down;
         input.FeedMouseButton(0, down);

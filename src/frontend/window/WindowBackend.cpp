@@ -339,6 +339,13 @@ void WindowBackend::DrawFrame() {
   batch_->Begin(w, h, &stats_);
   ui_->Draw(frame, stats_);
   gui_->Draw(frame.gui, stats_);
+  // Where a pad's A will press: a light frame inside a dark one, seen on any background.
+  if (keys.padFocusShown && keys.padFocusRect.width > 0) {
+    const Rect& r = keys.padFocusRect;
+    const float line = std::max(2.0f, 3.0f * static_cast<float>(h) / 720.0f);
+    batch_->Frame({r.x - 2 * line, r.y - 2 * line, r.width + 4 * line, r.height + 4 * line}, line, {0.05f, 0.05f, 0.05f, 0.9f});
+    batch_->Frame({r.x - line, r.y - line, r.width + 2 * line, r.height + 2 * line}, line, {1.0f, 0.85f, 0.2f, 1.0f});
+  }
   if (showDebug_) overlay_->DrawDebugLegend(w, h);
   if (showStats_) overlay_->DrawStats(stats_, w, h);
   batch_->End();

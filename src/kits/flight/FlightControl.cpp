@@ -16,6 +16,7 @@ float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0
 
 void FlightControl::OnDisable() {
   if (lockedCursor_) Cursor::SetLocked(false);
+  Input::SetPadNavigation(true);
   lockedCursor_ = false;
 }
 
@@ -30,6 +31,9 @@ void FlightControl::OnFrame() {
   }
   for (auto& ui : touchUi)
     if (ui && ui->ActiveSelf() == lockedCursor_) ui->SetActive(!lockedCursor_);
+  // Flying, the d-pad and A are the pilot's, not a menu focus.
+  const bool flying = active && !autopilot && Time::Scale() > 0;
+  if (flying == Input::PadNavigation()) Input::SetPadNavigation(!flying);
   if (!active) {
     if (weapons) weapons->firing = false;
     return;
@@ -46,7 +50,8 @@ void FlightControl::OnFrame() {
     float p = -VirtualInput::Axis("Vertical") + stick_.y;
     aircraft->pitch = Clamp1(invertPitch ? -p : p);
     aircraft->roll = Clamp1(VirtualInput::Axis("Horizontal") + stick_.x);
-    aircraft->yaw = static_cast<float>(Input::GetKey(yawRightKey)) - static_cast<float>(Input::GetKey(yawLeftKey));
+    aircraft->yaw = Clamp1(static_cast<float>(Input::GetKey(yawRightKey)) - static_cast<float>(Input::GetKey(yawLeftKey)) +
+                           Input::GetAxis("Yaw"));
     float throttleStep = 0;
     if (Input::GetKey(throttleUpKey) || VirtualInput::Button("ThrottleUp")) throttleStep += throttleRate * dt;
     if (Input::GetKey(throttleDownKey) || VirtualInput::Button("ThrottleDown")) throttleStep -= throttleRate * dt;

@@ -15,6 +15,7 @@ bool PlayerControls::touchControls = false;
 void PlayerControls::OnDisable() {
   if (holdingPointer) Cursor::SetLocked(false);
   if (playing && touchControls) Cursor::SetFingerOnly(false);
+  if (playing) Input::SetPadNavigation(true);
   holdingPointer = playing = false;
 }
 
@@ -48,6 +49,8 @@ void PlayerControls::OnFrame() {
     Cursor::SetLocked(hold);
   }
   Cursor::SetFingerOnly(playing && touchControls);
+  // In play the d-pad and A are the player's, not a menu focus.
+  Input::SetPadNavigation(!playing);
   for (auto& ui : touchUi)
     if (ui && ui->ActiveSelf() == Cursor::IsLocked()) ui->SetActive(!Cursor::IsLocked());
   if (!playing) return;
@@ -61,12 +64,16 @@ void PlayerControls::OnFrame() {
       handling->Shoot();
     if (Input::GetKeyDown("R") || VirtualInput::ButtonDown("Reload")) handling->Reload();
     float wheel = Input::MouseScrollDelta().y;
-    if (wheel > 0 || VirtualInput::ButtonDown("ZoomIn")) handling->AdjustZoom(1);
-    if (wheel < 0 || VirtualInput::ButtonDown("ZoomOut")) handling->AdjustZoom(-1);
+    if (wheel > 0 || (handling->zoomed && VirtualInput::ButtonDown("ZoomIn"))) handling->AdjustZoom(1);
+    if (wheel < 0 || (handling->zoomed && VirtualInput::ButtonDown("ZoomOut"))) handling->AdjustZoom(-1);
   }
   if (weapons) {
-    for (int i = 0; i < numberSlots.Count() && i < 9; ++i)
-      if (Input::GetKeyDown(std::to_string(i + 1))) weapons->Select(numberSlots[i]);
+    // The pad's d-pad chooses a slot as the number keys do, unless it is stepping the scope's zoom.
+    const bool padSlots = !(handling && handling->zoomed);
+    for (int i = 0; i < numberSlots.Count() && i < 9; ++i) {
+      const std::string n = std::to_string(i + 1);
+      if (Input::GetKeyDown(n) || (padSlots && VirtualInput::ButtonDown("Weapon" + n))) weapons->Select(numberSlots[i]);
+    }
     if (Input::GetKeyDown("E") || VirtualInput::ButtonDown("NextWeapon")) weapons->Next();
     if (Input::GetKeyDown("Q") || VirtualInput::ButtonDown("PrevWeapon")) weapons->Previous();
   }
