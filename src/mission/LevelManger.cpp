@@ -41,21 +41,23 @@ void LevelManger::OnStart() {
   if (remainder >= 0 && remainder <= 10) textStatment->text = "Follow Map to Kill the Zombies in the Danger zone!";
 }
 
-void LevelManger::OnFrame() {
-  ObjectiveHandler& objectives = *ObjectiveHandler::instance;
-  // Each kill objective sets its count when it begins, so a count that rises, or a count set after
-  // the objective moved on (not the kill that moved it), is a new total; taken only once, the total
-  // stays the scene's first value whatever a level's waves hold ("4 / 3").
+std::string KillTally::Text(const ObjectiveHandler& objectives) {
   const bool moved = objectives.Progress == lastProgress && objectives.Progress != totalProgress &&
                      objectives.Enemies != lastEnemies;
-  if (totalcheck || objectives.Enemies > lastEnemies || moved) {
-    totalenemies = objectives.Enemies;
+  if (fresh || objectives.Enemies > lastEnemies || moved) {
+    total = objectives.Enemies;
     totalProgress = objectives.Progress;
-    totalcheck = false;
+    fresh = false;
   }
   lastEnemies = objectives.Enemies;
   lastProgress = objectives.Progress;
-  texttarget->text = Format::Int(objectives.Enemies) + " / " + Format::Int(totalenemies);
+  return Format::Int(objectives.Enemies) + " / " + Format::Int(total);
+}
+
+void LevelManger::OnFrame() {
+  ObjectiveHandler& objectives = *ObjectiveHandler::instance;
+  KillTally tally{totalenemies, lastEnemies, lastProgress, totalProgress, totalcheck};
+  texttarget->text = tally.Text(objectives);
 }
 
 }  // namespace rw

@@ -1,12 +1,29 @@
 #pragma once
 // Builds the level when a gameplay scene loads: the active mode's environment at its place, the
 // level's object group, the player on the level's start marker; keeps the kill counter on the HUD.
+#include <string>
+
 #include "platform/Asset.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
 namespace rw {
+
+class ObjectiveHandler;
+
+// The kill counter's "left / total". Each kill objective sets its count when it begins, so a
+// count that rises, or a count set after the objective moved on (not the kill that moved it),
+// is a new total; taken only once, the total stays the scene's first value whatever a level's
+// waves hold ("4 / 3"). `fresh` takes the total on the first call.
+struct KillTally {
+  int& total;
+  int& lastEnemies;
+  int& lastProgress;
+  int& totalProgress;
+  bool& fresh;
+  std::string Text(const ObjectiveHandler& objectives);
+};
 
 class LevelManger : public Behaviour {
  public:

@@ -6,6 +6,7 @@
 #include "mission/GameDialogs.h"
 #include "mission/GameManager1.h"
 #include "mission/LevelIntro.h"
+#include "mission/KillCounter.h"
 #include "mission/LevelManger.h"
 #include "mission/ObjectiveHandler.h"
 #include "mission/TimeController.h"
@@ -168,6 +169,10 @@ struct MissionRegistry {
       .Field("Enviroment4", &L::Enviroment4)
       .Op("resetPosition", &L::resetPosition)
       .Static("Inatance", &L::Inatance);
+  r.Add<KillCounter>("KillCounter")
+      .Field("text", &KillCounter::text)
+      .Private("total", &KillCounter::total)
+      .Private("fresh", &KillCounter::fresh);
   r.Add<LevelIntro>("LevelIntro")
       .Field("Cam", &LevelIntro::Cam)
       .Field("ToEnable", &LevelIntro::ToEnable)
