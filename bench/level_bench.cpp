@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -40,7 +41,13 @@ namespace rw {
 namespace {
 
 constexpr double kStep = 1.0 / 60;
-constexpr double kPlaySeconds = 60;
+
+// 60 s of play; ROTWATCH_PLAY_SECONDS shortens a run while trying a change out.
+double PlaySeconds() {
+  const char* env = std::getenv("ROTWATCH_PLAY_SECONDS");
+  double s = env ? std::atof(env) : 0;
+  return s > 0 ? s : 60;
+}
 
 // The busiest level: the last of "GamePlay 2" (its squad, waves and spawners, runners among
 // them) in the forest, the environment with the most to draw. ROTWATCH_LEVEL="SCENE;MODE;INDEX"
@@ -73,7 +80,7 @@ std::string EnterScript() {
 constexpr const char* kPlay = "autoplay on\n";
 
 struct Samples {
-  std::vector<double> engine, whole;
+  std::vector<double> engine, whole, cpu, threadCpu;
   std::vector<int> draws;
 };
 
@@ -84,6 +91,15 @@ double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+// CPU time of every thread of the process (the rasteriser's work whether or not its threads had
+// to wait for a core on a busy machine), and of the frame thread alone (the engine, and the
+// vertices and triangle set-up a software renderer does on the thread that draws).
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // One run of the game as the application sets it up, with a backend of the caller's choice.
@@ -126,12 +142,15 @@ struct LevelRun {
     if (!world->Running()) return false;
     backend->PollEvents();
     auto t0 = Clock::now();
+    double cpu0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
     world->Frame(kStep);
     auto t1 = Clock::now();
     backend->Present();
     Finish();
     auto t2 = Clock::now();
     if (timing) {
+      samples.cpu.push_back(CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu0);
+      samples.threadCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0);
       samples.engine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       samples.whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
       samples.draws.push_back(drawCalls());
@@ -149,7 +168,7 @@ struct LevelRun {
     zombies = static_cast<int>(FindObjectsOfType<NpcBrain>().size());
     renderers = static_cast<int>(FindObjectsOfType<Renderer>().size());
     timing = true;
-    for (int i = 0; i < static_cast<int>(kPlaySeconds / kStep); ++i) Frame();
+    for (int i = 0; i < static_cast<int>(PlaySeconds() / kStep); ++i) Frame();
     timing = false;
   }
   int zombies = 0, renderers = 0;
@@ -169,6 +188,9 @@ void Report(benchmark::State& state, const LevelRun& run, bool rendered) {
   if (!rendered) return;
   state.counters["frame_ms"] = Mean(s.whole);
   state.counters["frame_p99_ms"] = Percentile(s.whole, 0.99);
+  state.counters["frame_cpu_ms"] = Mean(s.cpu);
+  state.counters["frame_thread_cpu_ms"] = Mean(s.threadCpu);
+  state.counters["frame_max_ms"] = s.whole.empty() ? 0 : *std::max_element(s.whole.begin(), s.whole.end());
   double draws = s.draws.empty() ? 0 : std::accumulate(s.draws.begin(), s.draws.end(), 0.0) / static_cast<double>(s.draws.size());
   state.counters["draw_calls"] = draws;
   state.counters["draw_calls_max"] = s.draws.empty() ? 0 : *std::max_element(s.draws.begin(), s.draws.end());

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -265,6 +266,35 @@ TEST_F(ScreenshotTest, ATurnedImageIsDrawnTurnedAboutItsCentre) {
                          Probe{"the old top-left corner", 28, 26, sky}, Probe{"the centre", 120, 70, yellow}}) {
     auto got = img.At(p.x, p.y);
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], p.rgb[c], 12) << p.what;
+  }
+}
+
+// A lamp a metre before one end of a long wall: the wall's middle is far out of the lamp's
+// reach but the wall is not, so the lamp lights its end; the rest shows only the ambient light,
+// and the sky, drawn after the wall, shows above and below it and nowhere on it.
+TEST_F(ScreenshotTest, ALampLightsTheEndOfALongWallAndTheSkyStaysOffIt) {
+  std::string png = (dir_ / "lamp.png").string();
+  Result r = Rotwatch("--headless --assets " + Quoted(kAssets) + " --scene Lamp --store :memory: --frames 3 --screenshot " +
+                      Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << r.output;
+  struct Probe {
+    const char* what;
+    int x, y;
+    std::array<int, 3> rgb;
+  };
+  // Grey 0.5 times the ambient light, and the lamp's 2 x (1 - 1/3)^2 added to it.
+  for (const Probe& p : {Probe{"the wall under the lamp", 855, 360, {158, 162, 167}},
+                         Probe{"the wall's other end", 425, 360, {45, 48, 54}}}) {
+    auto got = img.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], p.rgb[c], 12) << p.what << ": got (" << got[0] << ", " << got[1] << ", " << got[2] << ")";
+  }
+  for (int y : {40, 700}) {
+    auto sky = img.At(640, y);
+    EXPECT_GT(std::max({sky[0], sky[1], sky[2]}), 100) << "no sky at y " << y;
   }
 }
 

@@ -11,7 +11,17 @@
 namespace rw {
 namespace {
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// The lit program's variants, chosen per run of draws and built on first use:
+//   PIXEL   1 lights each pixel (things a point light reaches, and the two-sided fading pass);
+//           0 lights each vertex, which for the sun and the ambient light looks the same on
+//           these meshes and spares a software rasteriser most of a pixel's work
+//   POINTS  point lights, a fixed count so that the loop unrolls (a loop whose count is known
+//           only at run time costs more there than the rest of the shading)
+//   FOG     0 none, 1 linear, 2 exponential squared: only the formula in use is compiled
+//   TEXTURE 0 when the run has no texture, so no sampling
+// Fog stays per pixel: on a long wall the distance at its middle is far from the mean of its
+// corners'.
+constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -19,65 +29,113 @@ layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+#if TEXTURE
+out vec2 vUv;
+#endif
+#if FOG > 0
+out vec3 vFromEye;
+#endif
+#if PIXEL
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
 out vec4 vColor;
 out vec4 vEmission;
+#else
+out vec4 vShade;  // colour times sun and ambient light
+out vec3 vEmission;
+#endif
 void main() {
   vec4 world = iModel * vec4(aPos, 1.0);
   // The cofactor matrix carries normals through any scale without an inverse.
   mat3 m = mat3(iModel);
   mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+#if TEXTURE
+  vUv = aUv;
+#endif
+#if FOG > 0
+  vFromEye = world.xyz - uEye;
+#endif
+#if PIXEL
   vWorld = world.xyz;
   vNormal = cofactor * aNormal;
-  vUv = aUv;
   vColor = iColor;
   vEmission = iEmission;
+#else
+  vec3 n = normalize(cofactor * aNormal);
+  vec3 light = iEmission.w < 0.5 ? uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0) : vec3(1.0);
+  vShade = vec4(iColor.rgb * light, iColor.a);
+  vEmission = iEmission.rgb;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kLitFragment = R"(#version 330 core
+constexpr const char* kLitFragment = R"(
+#if TEXTURE
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if FOG > 0
+in vec3 vFromEye;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // linear: end / (end - start), -1 / (end - start); exponential: density
+#endif
+#if PIXEL
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
 in vec4 vEmission;
-uniform sampler2D uTexture;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uPointCount;
-uniform vec3 uPointPos[4];
-uniform vec3 uPointColor[4];
-uniform float uPointRange[4];
-uniform vec3 uEye;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, density
+#else
+in vec4 vShade;
+in vec3 vEmission;
+#endif
+#if POINTS > 0
+uniform vec3 uPointPos[POINTS];
+uniform vec3 uPointColor[POINTS];
+uniform float uPointRange[POINTS];
+#endif
 out vec4 fragColor;
 void main() {
-  vec4 base = texture(uTexture, vUv) * vColor;
+#if TEXTURE
+  vec4 texel = texture(uTexture, vUv);
+#else
+  vec4 texel = vec4(1.0);
+#endif
+#if PIXEL
+  vec4 base = texel * vColor;
   vec3 color = base.rgb;
   if (vEmission.w < 0.5) {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient + uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+#if POINTS > 0
+    for (int i = 0; i < POINTS; ++i) {
       vec3 d = uPointPos[i] - vWorld;
       float dist = length(d);
       float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
       light += uPointColor[i] * max(dot(n, d / max(dist, 1e-4)), 0.0) * fall * fall;
     }
+#endif
     color = base.rgb * light;
   }
   color += vEmission.rgb;
-  if (uFogOn != 0) {
-    float dist = length(vWorld - uEye);
-    float f = uFog.z > 0.0 ? exp(-(uFog.z * dist) * (uFog.z * dist)) : clamp((uFog.y - dist) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-    color = mix(uFogColor, color, f);
-  }
+#else
+  vec4 base = texel * vShade;
+  vec3 color = base.rgb + vEmission;
+#endif
+#if FOG == 1
+  color = mix(uFogColor, color, clamp(uFog.x + uFog.y * length(vFromEye), 0.0, 1.0));
+#elif FOG == 2
+  float z = uFog.x * length(vFromEye);
+  color = mix(uFogColor, color, exp(-z * z));
+#endif
   fragColor = vec4(color, base.a);
 }
 )";
@@ -144,7 +202,11 @@ struct Frustum {
 }  // namespace
 
 SceneRenderer::SceneRenderer() {
-  lit_.Build("lit", kLitVertex, kLitFragment);
+  // Every variant is built now: a broken shader fails at start, and no frame waits on a build.
+  for (bool perPixel : {false, true})
+    for (int points = 0; points <= (perPixel ? kMaxPoints : 0); ++points)
+      for (int fog = 0; fog < kFogKinds; ++fog)
+        for (bool textured : {false, true}) Lit({perPixel, points, fog, textured});
   sky_.Build("sky", kSkyVertex, kSkyFragment);
   lines_.Build("lines", kLineVertex, kLineFragment);
   glGenBuffers(1, &instanceBuffer_);
@@ -172,16 +234,9 @@ SceneRenderer::SceneRenderer() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
   glBindVertexArray(0);
-  const std::uint32_t white = 0xffffffffu;
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, &white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 SceneRenderer::~SceneRenderer() {
-  glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &lineBuffer_);
   glDeleteVertexArrays(1, &lineVao_);
   glDeleteBuffers(1, &skyBuffer_);
@@ -189,8 +244,23 @@ SceneRenderer::~SceneRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
 }
 
+GlShader& SceneRenderer::Lit(const LitVariant& v) {
+  auto& slot = lit_[static_cast<std::size_t>(((v.points + (v.perPixel ? 1 : 0)) * kFogKinds + v.fog) * 2 + (v.textured ? 1 : 0))];
+  if (!slot) {
+    slot = std::make_unique<GlShader>();
+    std::string defines = "#version 330 core\n#define PIXEL " + std::to_string(v.perPixel ? 1 : 0) + "\n#define POINTS " +
+                          std::to_string(v.points) + "\n#define FOG " + std::to_string(v.fog) + "\n#define TEXTURE " +
+                          std::to_string(v.textured ? 1 : 0) + "\n";
+    slot->Build("lit", defines + kLitVertex, defines + kLitFragment);
+  }
+  return *slot;
+}
+
 void SceneRenderer::DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats) {
-  glDisable(GL_DEPTH_TEST);
+  // Drawn after the opaque meshes at the far plane: the depth test leaves the pixels they
+  // cover unshaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   sky_.Use();
@@ -206,17 +276,51 @@ void SceneRenderer::DrawSky(const SceneView& view, const SceneSky& sky, FrameSta
   ++stats.drawCalls;
 }
 
-void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, FrameStats& stats) {
-  // Items are sorted so that equal mesh and texture sit together; each run is one draw.
+void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, const LitSetup& setup,
+                             FrameStats& stats) {
+  // Items are sorted so that equal lighting, mesh and texture sit together; each run is one draw.
   std::size_t i = begin;
+  const GlShader* bound = nullptr;
   while (i < end) {
     std::size_t j = i + 1;
-    while (j < end && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture) ++j;
-    glBindTexture(GL_TEXTURE_2D, items[i].texture ? items[i].texture : white_);
+    while (j < end && items[j].mesh == items[i].mesh && items[j].texture == items[i].texture && items[j].lit == items[i].lit) ++j;
+    LitVariant v;
+    v.perPixel = items[i].lit || items[i].transparent;
+    v.points = items[i].lit ? setup.lighting->pointCount : 0;
+    v.fog = !setup.fog->enabled ? 0 : setup.fog->density > 0 ? 2 : 1;
+    v.textured = items[i].texture != 0;
+    GlShader& program = Lit(v);
+    if (&program != bound) {
+      UseLit(program, v, setup);
+      bound = &program;
+    }
+    if (v.textured) glBindTexture(GL_TEXTURE_2D, items[i].texture);
     items[i].mesh->Draw(static_cast<int>(i), static_cast<int>(j - i));
     ++stats.drawCalls;
     i = j;
   }
+}
+
+void SceneRenderer::UseLit(GlShader& lit, const LitVariant& v, const LitSetup& setup) {
+  const SceneLighting& lighting = *setup.lighting;
+  const SceneFog& fog = *setup.fog;
+  lit.Use();
+  lit.Set("uViewProj", setup.viewProj);
+  lit.Set("uEye", setup.eye);
+  if (v.textured) lit.Set("uTexture", 0);
+  lit.Set("uSunDir", glm::normalize(lighting.sunDirection));
+  lit.Set("uSunColor", lighting.sunColor);
+  lit.Set("uAmbient", lighting.ambient);
+  for (int i = 0; i < v.points; ++i) {
+    std::string n = std::to_string(i);
+    lit.Set(("uPointPos[" + n + "]").c_str(), lighting.points[i].position);
+    lit.Set(("uPointColor[" + n + "]").c_str(), lighting.points[i].color);
+    lit.Set(("uPointRange[" + n + "]").c_str(), std::max(lighting.points[i].range, 0.01f));
+  }
+  if (v.fog == 0) return;
+  lit.Set("uFogColor", fog.color);
+  float span = std::max(fog.end - fog.start, 1e-4f);
+  lit.Set("uFog", v.fog == 2 ? glm::vec3(fog.density, 0, 0) : glm::vec3(fog.end / span, -1.0f / span, 0));
 }
 
 void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, const SceneFog& fog, const SceneSky& sky,
@@ -228,7 +332,6 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
   switch (view.clear) {
     case SceneView::Clear::Sky:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view, sky, stats);
       break;
     case SceneView::Clear::Color:
       glClearColor(view.background.x, view.background.y, view.background.z, 1);
@@ -260,11 +363,19 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
       if (pixels < LodMeshes::kCoarseBelowPixels) d.mesh = d.coarse;
       if (pixels < LodMeshes::kTinyBelowPixels && d.tiny) d.mesh = d.tiny;
     }
-    return frustum.Visible(c, radius);
+    if (!frustum.Visible(c, radius)) return false;
+    // Point lights are shaded only on what their range reaches: elsewhere they add nothing.
+    d.lit = false;
+    for (int i = 0; i < lighting.pointCount && !d.lit; ++i) {
+      float reach = radius + lighting.points[i].range;
+      d.lit = glm::dot(c - lighting.points[i].position, c - lighting.points[i].position) < reach * reach;
+    }
+    return true;
   });
   auto opaqueEnd = std::partition(items.begin(), visibleEnd, [](const DrawItem& d) { return !d.transparent; });
   // Near first inside each run, so that the depth test spares the shading of hidden pixels.
   std::sort(items.begin(), opaqueEnd, [](const DrawItem& a, const DrawItem& b) {
+    if (a.lit != b.lit) return a.lit < b.lit;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
     if (a.texture != b.texture) return a.texture < b.texture;
     return a.sortKey < b.sortKey;
@@ -275,6 +386,8 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
   stats.objectsDrawn += static_cast<int>(visible);
   stats.objectsCulled += static_cast<int>(items.size() - visible);
   if (visible == 0) {
+    if (view.clear == SceneView::Clear::Sky) DrawSky(view, sky, stats);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     return;
   }
@@ -289,23 +402,7 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances_.data());
 
-  lit_.Use();
-  lit_.Set("uViewProj", viewProj);
-  lit_.Set("uTexture", 0);
-  lit_.Set("uSunDir", glm::normalize(lighting.sunDirection));
-  lit_.Set("uSunColor", lighting.sunColor);
-  lit_.Set("uAmbient", lighting.ambient);
-  lit_.Set("uPointCount", lighting.pointCount);
-  for (int i = 0; i < lighting.pointCount; ++i) {
-    std::string n = std::to_string(i);
-    lit_.Set(("uPointPos[" + n + "]").c_str(), lighting.points[i].position);
-    lit_.Set(("uPointColor[" + n + "]").c_str(), lighting.points[i].color);
-    lit_.Set(("uPointRange[" + n + "]").c_str(), std::max(lighting.points[i].range, 0.01f));
-  }
-  lit_.Set("uEye", view.eye);
-  lit_.Set("uFogOn", fog.enabled ? 1 : 0);
-  lit_.Set("uFogColor", fog.color);
-  lit_.Set("uFog", glm::vec3(fog.start, fog.end, fog.density));
+  LitSetup setup{viewProj, view.eye, &lighting, &fog};
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -313,14 +410,15 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  DrawRuns(items, 0, opaque, stats);
+  DrawRuns(items, 0, opaque, setup, stats);
+  if (view.clear == SceneView::Clear::Sky) DrawSky(view, sky, stats);
 
   // Fading things: blended, depth-tested against the opaque pass but not written, both faces.
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  DrawRuns(items, opaque, visible, stats);
+  DrawRuns(items, opaque, visible, setup, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,7 @@ struct DrawItem {
   bool transparent = false;
   MeshInstance instance{};
   float sortKey = 0;  // filled by the renderer: squared distance from the eye
+  bool lit = false;   // filled by the renderer: within reach of a point light
 };
 
 struct SceneLighting {
@@ -79,15 +81,34 @@ class SceneRenderer {
   GLuint InstanceBuffer() const { return instanceBuffer_; }
 
  private:
-  void DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats);
-  void DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, FrameStats& stats);
+  struct LitSetup {
+    glm::mat4 viewProj;
+    glm::vec3 eye;
+    const SceneLighting* lighting;
+    const SceneFog* fog;
+  };
+  struct LitVariant {
+    bool perPixel = false;
+    int points = 0;  // per-pixel only
+    int fog = 0;
+    bool textured = false;
+  };
+  static constexpr int kFogKinds = 3;  // none, linear, exponential squared
+  static constexpr int kMaxPoints = 4;
 
-  GlShader lit_, sky_, lines_;
+  GlShader& Lit(const LitVariant& v);
+  void UseLit(GlShader& program, const LitVariant& v, const LitSetup& setup);
+  void DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats);
+  void DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, const LitSetup& setup,
+                FrameStats& stats);
+
+  // Per-vertex, then per-pixel with 0 to 4 point lights; by fog kind; untextured, textured.
+  std::array<std::unique_ptr<GlShader>, (kMaxPoints + 2) * kFogKinds * 2> lit_;
+  GlShader sky_, lines_;
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0;
   GLuint emptyVao_ = 0, skyBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   int skyVertices_ = 0;
-  GLuint white_ = 0;
   std::vector<MeshInstance> instances_;
 };
 
