@@ -31,7 +31,7 @@ class VirtualInput {
 class TouchControl : public Behaviour {
  public:
   Vec2 anchor{0, 1};    // 0..1 of the screen, GUI space (0, 1) is bottom-left
-  // Offset and size are pixels of a 1280 x 720 screen, scaled by Screen::HudScale().
+  // Offset and size are pixels of a 1280 x 720 screen, scaled by Scale().
   Vec2 offset{0, 0};    // from the anchor to the rectangle's centre, GUI space
   Vec2 size{200, 200};
   Ref<Texture> background;
@@ -40,10 +40,14 @@ class TouchControl : public Behaviour {
   Color pressedTint{1, 1, 1, 0.75f};
   std::string label;
   bool drawWhilePaused = false;  // drawn at time scale 0 too
+  // Scaled as a HUD canvas that matches the shorter side (Screen::HudScale), not to fit the
+  // 1280 x 720 layout whole (Screen::UiScale): for controls laid out to fit a 720-wide HUD.
+  bool matchShorterSide = false;
 
   int finger = -1;  // the finger this control owns, -1 none
 
   Rect ScreenRect() const;  // GUI space
+  float Scale() const;      // screen pixels per layout pixel
   void OnDisable() override;
   void OnGui() override;
 

@@ -15,6 +15,7 @@ void RegisterJoystickKit(Registry& r) {
       .Field("pressedTint", &C::pressedTint)
       .Field("label", &C::label)
       .Field("drawWhilePaused", &C::drawWhilePaused)
+      .Field("matchShorterSide", &C::matchShorterSide)
       .Private("finger", &C::finger);
   r.Add<TouchStick, C>("TouchStick")
       .Field("horizontalAxis", &TouchStick::horizontalAxis)

@@ -85,9 +85,11 @@ bool VirtualInput::FingerClaimed(int fingerId) { return Input::IsPointerClaimed(
 
 // ---- TouchControl ------------------------------------------------------------------------
 
+float TouchControl::Scale() const { return matchShorterSide ? Screen::HudScale() : Screen::UiScale(); }
+
 Rect TouchControl::ScreenRect() const {
   // Laid out for 1280 x 720: offsets and sizes grow with the screen, the anchor stays put.
-  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height()), k = Screen::HudScale();
+  float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height()), k = Scale();
   Vec2 c{anchor.x * w + offset.x * k, anchor.y * h + offset.y * k};
   return {c.x - size.x * k / 2, c.y - size.y * k / 2, size.x * k, size.y * k};
 }
@@ -140,7 +142,7 @@ const Pointer* TouchControl::Track() {
 void TouchControl::OnGui() {
   if (Time::Scale() <= 0 && !drawWhilePaused) return;
   Rect r = ScreenRect();
-  const float k = Screen::HudScale();
+  const float k = Scale();
   Color previous = Gui::Tint();
   const Color body = finger >= 0 ? pressedTint : tint;
   if (body.a > 0) {
@@ -197,14 +199,14 @@ void TouchStick::OnFrame() {
   if (landedThisFrame_) origin = p;
   Vec2 d = p - origin;
   float len = glm::length(d);
-  const float reach = radius * Screen::HudScale();
+  const float reach = radius * Scale();
   if (len > reach && len > 0) d *= reach / len;
   // GUI space grows downwards; up on the stick is forward.
   value = reach > 0 ? Vec2{d.x / reach, -d.y / reach} : Vec2{0, 0};
 }
 
 void TouchStick::DrawKnob(Rect r) {
-  Vec2 c = finger >= 0 ? origin + Vec2{value.x, -value.y} * (radius * Screen::HudScale())
+  Vec2 c = finger >= 0 ? origin + Vec2{value.x, -value.y} * (radius * Scale())
                        : Vec2{r.x + r.width / 2, r.y + r.height / 2};
   float s = r.width * 0.38f;
   Gui::DrawTexture({c.x - s / 2, c.y - s / 2, s, s}, knob ? knob : AssetLibrary::Find<Texture>("#c8cbbf"));
