@@ -24,6 +24,9 @@ class PlayerCharacter : public Behaviour {
   float maxHitPoints = 100;
   // The hit points at which the health bar is full; its fill is hitPoints / healthBarFull.
   float healthBarFull = 100;
+  // The scene's hit points by level within the mode, for the level numbers the kit's own table
+  // leaves to the scene; empty keeps hitPoints.
+  List<float> levelHitPoints;
   Ref<Image> healthBar;  // optional
   bool invulnerable = false;
 

@@ -16,6 +16,7 @@
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Player.h"
 #include "progress/GlobalScripts.h"
 #include "progress/SettingsStore.h"
 #include "support/MemoryStore.h"
@@ -101,6 +102,21 @@ TEST(LevelsTest, EachKillObjectiveCountsItsZombiesSpawnedOnesIncluded) {
         EXPECT_TRUE(exits == 0 || objective.AsociatedObjects.Count() == 1) << scene;
       }
     }
+  }
+}
+
+TEST(LevelsTest, TheModeGridsPastTheKitsTableTakeTheScenesHitPointsByLevelWithinTheMode) {
+  // Levels 10-39 (and the free battle, 10) are the scene's to set: the same curve as 0-9.
+  const struct {
+    int mode, level;
+    float hitPoints;
+  } cases[] = {{2, 10, 200}, {2, 17, 600}, {3, 23, 400}, {4, 38, 300}, {4, 39, 300}};
+  for (const auto& c : cases) {
+    LevelWorld w("GamePlay", c.mode, c.level);
+    ASSERT_TRUE(PlayerCharacter::instance) << c.level;
+    EXPECT_EQ(PlayerCharacter::instance->hitPoints, c.hitPoints) << c.level;
+    EXPECT_EQ(PlayerCharacter::instance->maxHitPoints, c.hitPoints) << c.level;
+    EXPECT_EQ(PlayerCharacter::instance->healthBarFull, c.hitPoints) << c.level;
   }
 }
 

@@ -26,7 +26,9 @@ float PlayerCharacter::HitPointsForLevel(int levelIndex) {
 void PlayerCharacter::OnCreate() {
   instance = this;
   const int level = static_cast<int>(kit::ReadStaticNumber("GlobalScripts", "CurrLevelIndex", -1));
-  if (float hp = HitPointsForLevel(level); hp > 0) {
+  float hp = HitPointsForLevel(level);
+  if (hp <= 0 && level >= 0 && !levelHitPoints.empty()) hp = levelHitPoints[std::min(level % 10, levelHitPoints.Count() - 1)];
+  if (hp > 0) {
     hitPoints = hp;
     maxHitPoints = hp;
     healthBarFull = hp;

@@ -9,6 +9,7 @@ void RegisterPlayerKit(Registry& r) {
       .Field("hitPoints", &PlayerCharacter::hitPoints)
       .Field("maxHitPoints", &PlayerCharacter::maxHitPoints)
       .Field("healthBarFull", &PlayerCharacter::healthBarFull)
+      .Field("levelHitPoints", &PlayerCharacter::levelHitPoints)
       .Field("healthBar", &PlayerCharacter::healthBar)
       .Field("invulnerable", &PlayerCharacter::invulnerable)
       .Field("hungerEnabled", &PlayerCharacter::hungerEnabled)
