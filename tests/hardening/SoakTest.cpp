@@ -51,6 +51,10 @@ constexpr double kGrowthBytesPerLoop = 0;
 constexpr int kShortLoops = kWarmLoops + 4;
 constexpr double kGrowthBytesPerLoop = 1024;
 #endif
+// Containers that keep their capacity grow when a loop sets a new peak of what they hold: the
+// physics solver's pools by some bytes, the broadphase's pair cache by doubling. Growth past this
+// counts as a step.
+constexpr double kStepBytes = 1024;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::size_t HeapInUse() {
@@ -199,9 +203,8 @@ void SoakTest::Soak(int (SoakTest::*play)(int)) {
                 s[i].heap, i == 0 ? 0LL : static_cast<long long>(s[i].heap) - static_cast<long long>(s[i - 1].heap));
   const double perLoop = (static_cast<double>(s.back().heap) - static_cast<double>(s[warm].heap)) /
                          static_cast<double>(s.size() - 1 - warm);
-  // A leak grows the heap in every loop, so the typical loop's change is the figure. Containers
-  // that keep their capacity (the physics broadphase's pair cache above all) grow only when a loop
-  // sets a new peak of what they hold, in steps that get rarer; those steps are allowed in at most
+  // A leak grows the heap in every loop, so the typical loop's change is the figure. Capacity
+  // grows only when a loop sets a new peak, in steps that get rarer; those are allowed in at most
   // a quarter of the loops.
   std::vector<long long> changes;
   for (std::size_t i = warm + 1; i < s.size(); ++i)
@@ -211,7 +214,7 @@ void SoakTest::Soak(int (SoakTest::*play)(int)) {
   const double median = sorted.size() % 2 ? static_cast<double>(sorted[sorted.size() / 2])
                                           : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2.0;
   const auto steps = std::count_if(changes.begin(), changes.end(),
-                                   [](long long c) { return static_cast<double>(c) > kGrowthBytesPerLoop; });
+                                   [](long long c) { return static_cast<double>(c) > kStepBytes; });
   std::printf("[ soak     ] %d loops, %.1f game minutes: after loop %zu, %+.1f bytes of heap a loop on average, "
               "%+.1f in the median loop, %lld loops with a step\n",
               loops, static_cast<double>(s.back().frame) * kFrameSeconds / 60, warm, perLoop, median,
