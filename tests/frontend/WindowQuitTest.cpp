@@ -27,12 +27,14 @@ TEST(WindowQuitTest, SigintAndSigtermQuitLikeClosingTheWindow) {
     SettingsDb::Open(store)->Set("Mode1", 1);
     const std::string log = (dir / (std::string(signal) + ".log")).string();
     // Started in the background by a shell, as a launcher or a terminal's `&` does: SIGINT
-    // comes in ignored. Signalled once the mission's scene is up.
+    // comes in ignored. Signalled once the mission's scene is up. Its display is looked for away
+    // from where the suite's other virtual displays start, so that two runs do not pick one.
     const std::string inner = Quoted(ROTWATCH_BINARY) + " --scene 'GamePlay 1' --store " + Quoted(store) + " > " +
                               Quoted(log) + " 2>&1 & pid=$!; for i in $(seq 600); do grep -q 'Level is' " +
                               Quoted(log) + " && break; sleep 0.1; done; kill -" + signal +
                               " $pid; wait $pid; echo exit=$?";
-    test::Result r = test::RunCommand(test::RenderingEnv() + " timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
+    test::Result r = test::RunCommand(test::RenderingEnv() + " timeout 120 xvfb-run -a -n " + std::to_string(200 + getpid() % 500) +
+                                      " -s '-screen 0 1280x720x24' sh -c " +
                                       Quoted(inner));
     std::ifstream in(log);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
