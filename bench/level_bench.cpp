@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/App.h"
@@ -224,6 +225,11 @@ std::unique_ptr<Backend> Offscreen() {
 void BM_LevelSoftwareRendered(benchmark::State& state) {
   for (auto _ : state) {
     RenderedRun run(Offscreen());
+    // Which rasteriser, with how many threads, on how many cores: the figures depend on all three.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string(renderer ? renderer : "?") + ", LP_NUM_THREADS " + (threads ? threads : "unset") + ", " +
+                   std::to_string(std::thread::hardware_concurrency()) + " cores");
     run.Play(state);
     Report(state, run, true);
   }
