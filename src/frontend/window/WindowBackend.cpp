@@ -63,9 +63,24 @@ std::string DisplayVariables() {
   std::string out;
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     const char* value = std::getenv(name);
-    out += (out.empty() ? "" : ", ") + std::string(name) + (value && *value ? "=" + std::string(value) : " unset");
+    if (!out.empty()) out += ", ";
+    out += name;
+    if (value && *value) {
+      out += '=';
+      out += value;
+    } else {
+      out += " unset";
+    }
   }
   return out;
+}
+
+// Read when SDL starts, so set before it does.
+void SetStartHints() {
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application quits on signals itself
 }
 
 }  // namespace
@@ -77,11 +92,16 @@ bool DisplayAnswers() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* value = std::getenv(name); value && *value) any = true;
   if (!any) return false;
+  SetStartHints();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  const bool shows = ShowsWindows(SDL_GetCurrentVideoDriver());
+  if (ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    // Kept open for the window: an X server resets when its last client leaves, and a second
+    // connection made during that reset is refused.
+    return true;
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
-  return shows;
+  return false;
 }
 
 WindowBackend::WindowBackend(const AppOptions& options) : options_(options) {
@@ -101,10 +121,7 @@ bool WindowBackend::Open(World& world, std::string& error) {
     // rasteriser when there is no GPU.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   }
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the application quits on signals itself
+  SetStartHints();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError() +
             (offscreen_ ? "" : " (is there a display? rotwatch --headless runs without one)");

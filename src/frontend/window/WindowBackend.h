@@ -117,7 +117,7 @@ class WindowBackend final : public Backend {
 std::unique_ptr<Backend> MakeWindowBackend(const AppOptions& options);
 
 // Whether a display answers, so that a window can be shown: a DISPLAY or WAYLAND_DISPLAY that
-// names no running server does not.
+// names no running server does not. When one answers, SDL's video stays open for the window.
 bool DisplayAnswers();
 
 }  // namespace rw
