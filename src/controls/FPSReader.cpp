@@ -30,20 +30,22 @@ void FPSReader::OnFrame() {
   fps = 1.0f / deltaTime;
 }
 
+// A loop rather than a routine that starts itself again: the same steps in the same frames.
 Routine FPSReader::FPSsec() {
-  if (SecCount > 10) {
-    for (float sample : FPSec) TotFps += sample;
-    AvgFPS = num::RoundToInt(TotFps / 10);
-    SecCount = 1;
-    GetRange(static_cast<float>(AvgFPS));
-    TotFps = 0;
+  for (;;) {
+    if (SecCount > 10) {
+      for (float sample : FPSec) TotFps += sample;
+      AvgFPS = num::RoundToInt(TotFps / 10);
+      SecCount = 1;
+      GetRange(static_cast<float>(AvgFPS));
+      TotFps = 0;
+    }
+    co_await WaitSeconds(1);
+    const int i = SecCount - 1;
+    // Whole numbers, halves to even; an infinite rate (no time has passed) stays infinite.
+    if (i >= 0 && i < FPSec.Count()) FPSec[i] = static_cast<float>(num::RoundHalfEven(fps));
+    SecCount = num::Add(SecCount, 1);
   }
-  co_await WaitSeconds(1);
-  const int i = SecCount - 1;
-  // Whole numbers, halves to even; an infinite rate (no time has passed) stays infinite.
-  if (i >= 0 && i < FPSec.Count()) FPSec[i] = static_cast<float>(num::RoundHalfEven(fps));
-  SecCount = num::Add(SecCount, 1);
-  StartRoutine(FPSsec());
 }
 
 void FPSReader::GetRange(float FPS) {

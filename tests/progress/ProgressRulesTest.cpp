@@ -53,7 +53,9 @@ TEST(ProgressRulesTest, WinningTheHighestOpenLevelOpensTheNext) {
     ProgressRules::UnlockAfterWin(c.level);
     for (auto& [k, v] : c.after) EXPECT_EQ(SettingsStore::ReadInt(k), v) << k << " after level " << c.level;
     for (const char* k : {"Tank1", "Tank2", "Tank3", "Tank4"})
-      if (!c.before.count(k)) EXPECT_FALSE(Store::HasKey(k)) << k;
+      if (!c.before.count(k)) {
+        EXPECT_FALSE(Store::HasKey(k)) << k;
+      }
   }
 }
 

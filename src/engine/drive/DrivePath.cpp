@@ -16,7 +16,13 @@ using Kind_ = DriveNode::Kind;
 [[noreturn]] void Bad(const std::string& m) { throw DriveBadLine(m); }
 [[noreturn]] void Fail(const std::string& m) { throw DriveFailure(m); }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// Appended, not prefixed: GCC 12 at -O3 takes a prefix insert for an overlapping copy.
+std::string Quote(std::string_view s) {
+  std::string out(1, '"');
+  out.append(s);
+  out += '"';
+  return out;
+}
 
 bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
