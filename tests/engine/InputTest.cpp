@@ -345,6 +345,8 @@ TEST(InputTest, AMouseThatIsOnlyAFingerNeitherFiresNorLooksButStillTouches) {
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0);
   ASSERT_EQ(Input::TouchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, Input::kMousePointer);
+  // So the HUD speaks of touch, not of the mouse.
+  EXPECT_EQ(Input::LastDevice(), InputDevice::Touch);
   // The right button keeps its own sources.
   in.FeedMouseButton(1, true);
   in.Sample();
@@ -355,6 +357,7 @@ TEST(InputTest, AMouseThatIsOnlyAFingerNeitherFiresNorLooksButStillTouches) {
   in.Sample();
   EXPECT_TRUE(Input::GetButton("Fire1"));
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1);
+  EXPECT_EQ(Input::LastDevice(), InputDevice::KeyboardMouse);
 }
 
 TEST(InputTest, TouchSpaceAndGuiSpaceFlipByTheScreenHeight) {

@@ -372,9 +372,12 @@ void InputState::Sample() {
 
 void InputState::NoteDevice(const Event& e) {
   switch (e.kind) {
-    case EventKind::Key:
     case EventKind::MouseMove:
     case EventKind::MouseButton:
+      // A free pointer that is only a finger is the touch screen's stand-in.
+      lastDevice_ = mouseFingerOnly && !cursorLocked ? InputDevice::Touch : InputDevice::KeyboardMouse;
+      break;
+    case EventKind::Key:
     case EventKind::Scroll: lastDevice_ = InputDevice::KeyboardMouse; break;
     case EventKind::PadButton:
       if (e.down) lastDevice_ = InputDevice::Pad;
