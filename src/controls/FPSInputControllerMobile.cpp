@@ -12,6 +12,10 @@ void FPSInputControllerMobile::OnCreate() {
   FPSmotor = GetComponent<FirstPersonMotor>();
   gunHanddle = GetComponent<GunHandling>();
   // The zones are placed again once the scene's values are in.
+  PlaceZones();
+}
+
+void FPSInputControllerMobile::PlaceZones() {
   for (TouchScreenVal1* z : {&touchMove, &touchAim, &touchShoot, &touchZoom, &touchJump}) z->Initial();
 }
 
@@ -23,6 +27,8 @@ void FPSInputControllerMobile::OnStart() {
 }
 
 void FPSInputControllerMobile::OnFrame() {
+  // Placed afresh each frame, so the zones follow a window that changed size.
+  PlaceZones();
   FPSmotor->SetAim({VirtualInput::Axis("Mouse X"), VirtualInput::Axis("Mouse Y")});
   FPSmotor->Move({VirtualInput::Axis("Horizontal"), 0, VirtualInput::Axis("Vertical")});
   touchAim.OnDragDirection(true);

@@ -37,6 +37,7 @@ class FPSInputControllerMobile : public Behaviour {
 
  private:
   friend void RegisterPlayerControlTypes(Registry& r);
+  void PlaceZones();
   Ref<GunHandling> gunHanddle;
   Ref<FirstPersonMotor> FPSmotor;
   int lastvalue = 0;

@@ -15,7 +15,8 @@ void TouchScreenVal1::Initial() {
   const int W = Screen::Width(), H = Screen::Height();
   const float w = static_cast<float>(W), h = static_cast<float>(H);
   const float hw = static_cast<float>(W / 2), hh = static_cast<float>(H / 2);
-  const Rect r = ButtonArea;
+  const float k = matchShorterSide ? Screen::HudScale() : 1.0f;
+  const Rect r{ButtonArea.x * k, ButtonArea.y * k, ButtonArea.width * k, ButtonArea.height * k};
   float x = 0, y = 0;
   bool placed = true;
   switch (Position) {
@@ -129,6 +130,7 @@ void RegisterTouchScreenVal1(Registry& r) {
       .Field("ImgBG", &TouchScreenVal1::ImgBG)
       .Field("ImgButton", &TouchScreenVal1::ImgButton)
       .Field("IsPressed", &TouchScreenVal1::IsPressed)
+      .Field("matchShorterSide", &TouchScreenVal1::matchShorterSide)
       .Field("buttonPosition", &TouchScreenVal1::buttonPosition)
       .Field("buttonPositionInitial", &TouchScreenVal1::buttonPositionInitial);
 }

@@ -22,6 +22,9 @@ class TouchScreenVal1 {
   Ref<Texture> ImgBG;
   Ref<Texture> ImgButton;
   bool IsPressed = false;
+  // Offset and size are pixels of the 1280 x 720 HUD, scaled as it is (Screen::HudScale), so the
+  // zone keeps lying under the on-screen control drawn with the same anchor on any screen.
+  bool matchShorterSide = false;
 
   void Initial();
   void Update();

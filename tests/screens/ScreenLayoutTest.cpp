@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "controls/FPSInputControllerMobile.h"
 #include "engine/io/EngineIo.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/Input.h"
 #include "platform/Minimap.h"
@@ -159,6 +161,107 @@ TEST(ScreenLayoutTest, TheHudReadsAndKeepsItsBoxesApartOnEveryScreen) {
         if (!root || root->uiScaleMode != CanvasScaleMode::MatchShorterSide) continue;
         const float pixels = static_cast<float>(t->fontSize) * rt->ParentScreenScale().y;
         EXPECT_GE(pixels, 11.0f) << where << ": " << go->Name() << " is " << pixels << " pixels tall";
+      }
+    }
+  }
+}
+
+// The dialogs, the briefing, the intro banner and the pause button scale as the HUD does: on every
+// screen each of their boxes lies on it and their text stays readable.
+TEST(ScreenLayoutTest, TheDialogsAndTheBannerReadAndStayOnEveryScreen) {
+  const struct {
+    int w, h;
+  } screens[] = {{800, 600}, {1280, 720}, {2560, 1440}, {720, 1280}, {600, 1000}};
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story", "Flight"}) {
+    SceneWorld s(scene);
+    for (const auto& screen : screens) {
+      const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+      s.io.Input().SetScreenSize(screen.w, screen.h);
+      const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+      int seen = 0;
+      for (const char* canvas : {"Dialogs", "IntroCanvas"}) {
+        auto roots = s.Named(canvas);
+        ASSERT_EQ(roots.size(), 1u) << where << ": " << canvas;
+        std::vector<Transform*> todo(roots[0]->GetTransform().Children().begin(), roots[0]->GetTransform().Children().end());
+        while (!todo.empty()) {
+          Transform* t = todo.back();
+          todo.pop_back();
+          for (Transform* c : t->Children()) todo.push_back(c);
+          GameObject& go = t->Owner();
+          const RectTransform* rt = go.GetComponent<RectTransform>();
+          if (!rt) continue;
+          const Rect r = rt->ScreenRect();
+          EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
+              << where << ": " << go.Name() << " " << Describe(r) << " is off the screen";
+          if (const Text* text = go.GetComponent<Text>()) {
+            const float pixels = static_cast<float>(text->fontSize) * rt->ParentScreenScale().y;
+            EXPECT_GE(pixels, 14.0f) << where << ": " << go.Name() << " is " << pixels << " pixels tall";
+          }
+          ++seen;
+        }
+      }
+      EXPECT_GE(seen, 40) << where << ": the dialogs were not found";
+    }
+  }
+}
+
+// The mobile input's five zones and the on-screen controls drawn over them share anchors and the
+// HUD's scale: at every size a touch on a drawn control lands in its zone, and one just off it
+// does not.
+TEST(ScreenLayoutTest, EachTouchZoneLiesUnderItsDrawnControlOnEveryScreen) {
+  SceneWorld s("GamePlay 1");
+  FPSInputControllerMobile* input = nullptr;
+  for (auto& go : s.tw.world.Objects())
+    if (auto* c = go->GetComponent<FPSInputControllerMobile>()) input = c;
+  ASSERT_NE(input, nullptr);
+  auto drawn = [&](std::string_view name) -> TouchControl* {
+    for (GameObject* go : s.Named(name))
+      if (auto* c = go->GetComponent<TouchControl>()) return c;
+    return nullptr;
+  };
+  const std::pair<TouchScreenVal1*, const char*> pairs[] = {{&input->touchMove, "MoveStick"},
+                                                           {&input->touchAim, "LookArea"},
+                                                           {&input->touchShoot, "FireButton"},
+                                                           {&input->touchZoom, "ScopeButton"},
+                                                           {&input->touchJump, "JumpButton"}};
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {800, 600}, {2560, 1440}, {720, 1280}};
+  InputState& in = s.io.Input();
+  int finger = 1;
+  for (const auto& screen : screens) {
+    in.SetScreenSize(screen.w, screen.h);
+    s.tw.Frames(1);  // the controller places its zones for the screen of the frame
+    const float H = static_cast<float>(screen.h);
+    for (const auto& [zone, name] : pairs) {
+      const std::string where = std::string(name) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+      TouchControl* control = drawn(name);
+      ASSERT_NE(control, nullptr) << where;
+      const Rect d = control->ScreenRect(), z = zone->AreaTouch;
+      EXPECT_NEAR(z.x, d.x, 0.5f) << where;
+      EXPECT_NEAR(z.y, d.y, 0.5f) << where;
+      EXPECT_NEAR(z.width, d.width, 0.5f) << where;
+      EXPECT_NEAR(z.height, d.height, 0.5f) << where;
+      // Touches in touch space (y up): the drawn centre and corners inside, a little past each edge outside.
+      const float m = 0.1f, off = 3;
+      const struct {
+        float gx, gy;
+        bool in;
+      } probes[] = {{d.x + d.width / 2, d.y + d.height / 2, true},
+                    {d.x + m, d.y + m, true},
+                    {d.x + d.width - m, d.y + d.height - m, true},
+                    {d.x - off, d.y + d.height / 2, false},
+                    {d.x + d.width + off, d.y + d.height / 2, false},
+                    {d.x + d.width / 2, d.y - off, false},
+                    {d.x + d.width / 2, d.y + d.height + off, false}};
+      for (const auto& p : probes) {
+        const int id = finger++;
+        in.FeedTouch(id, TouchPhase::Began, {p.gx, H - p.gy});
+        in.Sample();
+        EXPECT_EQ(zone->OnTouchPress(), p.in) << where << ": a touch at (" << p.gx << ", " << p.gy << ")";
+        in.FeedTouch(id, TouchPhase::Ended, {p.gx, H - p.gy});
+        in.Sample();
+        in.Sample();
       }
     }
   }
