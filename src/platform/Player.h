@@ -182,6 +182,10 @@ class PlayerControls : public Behaviour {
   List<int> numberSlots{6, 5, 7, 3};
   // Shown while the pointer is free: the on-screen controls, which a held pointer cannot reach.
   List<Ref<GameObject>> touchUi;
+  // Shown unless play holds the pointer (the count by the FIRE button), set only when that
+  // changes, so their own logic may still hide them in between.
+  List<Ref<GameObject>> pointerFreeUi;
+  bool pointerFreeShown = true;
   bool playing = false;
   bool holdingPointer = false;  // this component locked the pointer
 

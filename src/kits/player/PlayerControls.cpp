@@ -43,7 +43,13 @@ void PlayerControls::OnFrame() {
   playing = nowPlaying;
   // Only a desktop window holds the pointer; phones, headless runs and the touch controls setting
   // leave it free for the on-screen controls.
-  const bool hold = playing && lockCursor && !touchControls && Application::HasWindow() && !Device::IsMobile();
+  const bool holdInPlay = lockCursor && !touchControls && Application::HasWindow() && !Device::IsMobile();
+  const bool hold = playing && holdInPlay;
+  if (holdInPlay == pointerFreeShown) {
+    pointerFreeShown = !holdInPlay;
+    for (auto& ui : pointerFreeUi)
+      if (ui) ui->SetActive(pointerFreeShown);
+  }
   if (hold != holdingPointer) {
     holdingPointer = hold;
     Cursor::SetLocked(hold);

@@ -63,8 +63,10 @@ void RegisterPlayerKit(Registry& r) {
       .Field("lockCursor", &PlayerControls::lockCursor)
       .Field("numberSlots", &PlayerControls::numberSlots)
       .Field("touchUi", &PlayerControls::touchUi)
+      .Field("pointerFreeUi", &PlayerControls::pointerFreeUi)
       .Private("playing", &PlayerControls::playing)
       .Private("holdingPointer", &PlayerControls::holdingPointer)
+      .Private("pointerFreeShown", &PlayerControls::pointerFreeShown)
       .Static("touchControls", &PlayerControls::touchControls);
   r.Add<PlayerSettings>("PlayerSettings")
       .Field("sensitivity", &PlayerSettings::sensitivity)
