@@ -73,17 +73,29 @@ TEST(ScreenLayoutTest, NoPadlockCoversItsLevelNumber) {
 }
 
 TEST(ScreenLayoutTest, TheIntroBannerLeavesTheHudBoxesClear) {
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {800, 600}, {2560, 1440}, {720, 1280}};
   for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story", "Flight"}) {
     SceneWorld s(scene);
     auto banners = s.Named("IntroBanner");
     ASSERT_EQ(banners.size(), 1u) << scene;
-    const Rect banner = ScreenRectOf(*banners[0]);
-    for (const char* box : {"TimerPanel", "KillCounter", "PauseButton", "AmmoPanel", "ControlsHint"}) {
-      for (GameObject* go : s.Named(box)) {
-        const Rect r = ScreenRectOf(*go);
-        EXPECT_FALSE(Overlap(banner, r)) << scene << ": banner " << Describe(banner) << " covers " << box << " "
+    for (const auto& screen : screens) {
+      s.io.Input().SetScreenSize(screen.w, screen.h);
+      const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+      const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+      const Rect banner = ScreenRectOf(*banners[0]);
+      std::vector<std::pair<std::string, Rect>> boxes;
+      for (const char* box : {"TimerPanel", "KillCounter", "PauseButton", "AmmoPanel", "ControlsHint"})
+        for (GameObject* go : s.Named(box)) boxes.emplace_back(box, ScreenRectOf(*go));
+      for (auto& go : s.tw.world.Objects())
+        if (auto* m = go->GetComponent<Minimap>()) {
+          const Rect g = m->ScreenRect({W, H});
+          boxes.emplace_back("Minimap", Rect{g.x, H - g.y - g.height, g.width, g.height});
+        }
+      for (const auto& [name, r] : boxes)
+        EXPECT_FALSE(Overlap(banner, r)) << where << ": banner " << Describe(banner) << " covers " << name << " "
                                          << Describe(r);
-      }
     }
   }
 }
