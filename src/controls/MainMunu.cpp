@@ -105,7 +105,12 @@ void MainMunu::OnGui() {
   buttonH = menuPosH * W - bw - 0.5f * sp;
   buttonV = menuPosV * H;
 
-  Gui::Box({buttonH - sp, buttonV - bh - sp, 2 * bw + 3 * sp, 6 * (bh + sp)}, "");
+  const Rect panel{buttonH - sp, buttonV - bh - sp, 2 * bw + 3 * sp, 6 * (bh + sp)};
+  // The skin's box is see-through: play is dimmed and the panel backed, so the HUD does not read
+  // through the buttons.
+  Gui::DrawTexture({0, 0, W, H}, AssetLibrary::Find<Texture>("#000000a6"));
+  Gui::DrawTexture(panel, AssetLibrary::Find<Texture>("#151a15"));
+  Gui::Box(panel, "");
   Gui::Box({buttonH - sp, buttonV - bh - sp, 2 * bw + 3 * sp, bh}, "Quarrystone - Main Menu", titleStyle);
   auto row = [&](int k) { return buttonV + k * (bh + sp); };
   const float left = buttonH, right = buttonH + bw + sp;

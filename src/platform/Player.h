@@ -218,6 +218,9 @@ class ControlsHint : public Behaviour {
 
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  Ref<PlayerCharacter> player_;
 };
 
 }  // namespace rw

@@ -9,6 +9,8 @@
 #include "controls/FPSInputControllerMobile.h"
 #include "engine/io/EngineIo.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/GuiSystem.h"
+#include "platform/Player.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/Input.h"
 #include "platform/Minimap.h"
@@ -215,6 +217,60 @@ TEST(ScreenLayoutTest, TheDialogsAndTheBannerReadAndStayOnEveryScreen) {
       EXPECT_GE(seen, 40) << where << ": the dialogs were not found";
     }
   }
+}
+
+// The options menu hides play behind it: the screen is dimmed and the panel backed by a solid
+// colour before the skin's see-through box is drawn. Its row of settings lies on the screen, clear
+// of the panel, at a readable size, and the HUD's hint that stood there gives way.
+TEST(ScreenLayoutTest, TheOptionsMenuHidesPlayAndItsSettingsRowStandsClear) {
+  SceneWorld s("GamePlay 1");
+  PlayerCharacter* player = nullptr;
+  for (auto& go : s.tw.world.Objects())
+    if (auto* p = go->GetComponent<PlayerCharacter>()) player = p;
+  ASSERT_NE(player, nullptr);
+  auto hints = s.Named("ControlsHint");
+  ASSERT_EQ(hints.size(), 1u);
+  s.tw.Frames(1);
+  player->ToggleMenu();
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {800, 600}, {2560, 1440}, {720, 1280}, {1024, 768}};
+  for (const auto& screen : screens) {
+    const std::string where = std::to_string(screen.w) + " x " + std::to_string(screen.h);
+    s.io.Input().SetScreenSize(screen.w, screen.h);
+    s.tw.Frames(2);
+    ASSERT_TRUE(player->menuShown) << where;
+    const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+    const std::vector<GuiDraw>& pass = s.io.Gui().LastPass();
+    auto title = std::find_if(pass.begin(), pass.end(), [](const GuiDraw& d) { return d.text == "Quarrystone - Main Menu"; });
+    ASSERT_TRUE(title != pass.end() && title - pass.begin() >= 3) << where;
+    const Rect panel = (title - 1)->rect;
+    auto filled = [](const GuiDraw& d) { return d.kind == GuiDrawKind::Texture && d.background ? d.background->color.a * d.tint.a : 0.0f; };
+    EXPECT_EQ(pass.front().kind, GuiDrawKind::Texture) << where;
+    EXPECT_EQ(pass.front().rect, (Rect{0, 0, W, H})) << where;
+    EXPECT_GE(filled(pass.front()), 0.5f) << where << ": play behind the menu is not dimmed";
+    EXPECT_EQ((title - 2)->rect, panel) << where;
+    EXPECT_FLOAT_EQ(filled(*(title - 2)), 1.0f) << where << ": the panel is see-through";
+    int row = 0;
+    for (const GuiDraw& d : pass) {
+      const bool settings = d.text == "-" || d.text == "+" || d.text.rfind("Look speed", 0) == 0 ||
+                            d.text.rfind("Volume", 0) == 0 || d.text.rfind("Invert look", 0) == 0 ||
+                            d.text.rfind("Touch controls", 0) == 0;
+      if (!settings) continue;
+      ++row;
+      const Rect& r = d.rect;
+      EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= W && r.y + r.height <= H) << where << ": " << d.text << " " << Describe(r);
+      EXPECT_FALSE(Overlap(r, panel)) << where << ": " << d.text << " " << Describe(r) << " on the panel " << Describe(panel);
+      EXPECT_GE(d.fontSize, 14) << where << ": " << d.text;
+    }
+    EXPECT_EQ(row, 8) << where;
+    const Text* hint = hints[0]->GetComponentInChildren<Text>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text, "") << where << ": the hint stays under the menu";
+  }
+  player->ToggleMenu();
+  s.tw.Frames(1);
+  EXPECT_NE(hints[0]->GetComponentInChildren<Text>()->text, "") << "the hint is back in play";
 }
 
 // The mobile input's five zones and the on-screen controls drawn over them share anchors and the

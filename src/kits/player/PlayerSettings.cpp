@@ -65,12 +65,16 @@ void PlayerSettings::OnGui() {
   auto* player = GetComponent<PlayerCharacter>();
   if (!player || !player->menuShown) return;
   const float W = static_cast<float>(Screen::Width()), H = static_cast<float>(Screen::Height());
-  // Sized for 1280 x 720 and scaled, so the row fits any screen, portrait included.
-  const float k = Screen::UiScale();
+  // Laid out for a 1280 x 720 HUD at its scale, so the text reads as the HUD's does; a screen too
+  // narrow for the one row (4:3, portrait) gets two, shrunk only if even half a row does not fit.
+  const float fullRow = 1136, halfRow = 556, margin = 0.96f * W;
+  float k = Screen::HudScale();
+  const bool twoRows = fullRow * k > margin;
+  if (twoRows) k = std::min(k, margin / halfRow);
   const float h = 44 * k, gap = 8 * k, small = 44 * k, label = 170 * k, apart = 24 * k;
-  const float rowWidth = 4 * (2 * small + label) + 3 * apart + 4 * gap;
-  float x = (W - rowWidth) / 2;
-  const float y = H * rowTop;
+  const float left = (W - (twoRows ? halfRow : fullRow) * k) / 2;
+  float x = left;
+  float y = H * rowTop;
   GuiStyle text = Gui::Skin().box;
   text.alignment = TextAnchor::MiddleCenter;
   text.fontSize = static_cast<int>(h * 0.42f);
@@ -87,6 +91,10 @@ void PlayerSettings::OnGui() {
   stepper("Look speed " + Format::Int(sensitivity) + "%", &PlayerSettings::SensitivityDown, &PlayerSettings::SensitivityUp);
   if (Gui::Button({x, y, 2 * small + label, h}, invertY ? "Invert look: On" : "Invert look: Off", button)) ToggleInvertY();
   x += 2 * small + label + apart;
+  if (twoRows) {
+    x = left;
+    y += h + gap;
+  }
   stepper("Volume " + Format::Int(volume) + "%", &PlayerSettings::VolumeDown, &PlayerSettings::VolumeUp);
   if (Gui::Button({x, y, 2 * small + label, h}, touchControls ? "Touch controls: On" : "Touch controls: Off", button))
     ToggleTouchControls();
