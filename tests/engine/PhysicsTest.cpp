@@ -483,6 +483,54 @@ TEST_F(PhysicsTest, FallingBodyLandsAndReportsOneCollision) {
   EXPECT_GT(crate.GetTransform().Position().y, 0.55f);
 }
 
+// Still colliders are kept out of the step's walks over moving things: resting, waking and
+// hitting must not notice.
+TEST_F(PhysicsTest, RestingBodiesSleepAndWakeWhenHitOrWhenWhatHoldsThemMoves) {
+  GameObject& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject& crate = world.CreateObject("Crate");
+  crate.GetTransform().SetPosition({0, 0.6f, 0});
+  crate.AddComponent<BoxCollider>();
+  auto& rb = crate.AddComponent<Rigidbody>();
+  auto settle = [&] {
+    for (int i = 0; i < 400 && !rb.IsSleeping(); ++i) world.Frame();
+  };
+  settle();
+  ASSERT_TRUE(rb.IsSleeping());
+  EXPECT_NEAR(crate.GetTransform().Position().y, 0.5f, 0.02f);
+
+  // Hit from the side by a ball in flight.
+  GameObject& ball = world.CreateObject("Ball");
+  ball.GetTransform().SetPosition({-3, 0.5f, 0});
+  ball.AddComponent<SphereCollider>().radius = 0.4f;
+  auto& ballBody = ball.AddComponent<Rigidbody>();
+  ballBody.useGravity = false;
+  ballBody.velocity = {8, 0, 0};
+  for (int i = 0; i < 30; ++i) world.Frame();
+  EXPECT_GT(crate.GetTransform().Position().x, 0.05f);
+  Destroy(ball);
+  settle();
+  ASSERT_TRUE(rb.IsSleeping());
+
+  // The floor taken away from under it: it falls.
+  const float y = crate.GetTransform().Position().y;
+  floor.GetTransform().SetPosition({40, -0.5f, 0});
+  for (int i = 0; i < 30; ++i) world.Frame();
+  EXPECT_FALSE(rb.IsSleeping());
+  EXPECT_LT(crate.GetTransform().Position().y, y - 0.5f);
+
+  // The moved floor holds what falls on it where it is now, and rays find it there.
+  GameObject& other = world.CreateObject("Other");
+  other.GetTransform().SetPosition({40, 3, 0});
+  other.AddComponent<SphereCollider>().radius = 0.5f;
+  other.AddComponent<Rigidbody>();
+  for (int i = 0; i < 180; ++i) world.Frame();
+  EXPECT_NEAR(other.GetTransform().Position().y, 0.5f, 0.03f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({44, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.collider.Get(), floor.GetComponent<BoxCollider>());
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.0f));
+}
+
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {
   Physics::IgnoreLayerCollision(9, 10);
   GameObject& zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);

@@ -94,7 +94,7 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
   // moved in the tree every few steps rather than at every step (queries stay exact).
   broadphase->setVelocityPrediction(1);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics = std::make_unique<StepWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   dynamics->setGravity(ToBt(gravity));
   // Colliders that move are brought up to date one by one when they move.
   dynamics->setForceUpdateAllAabbs(false);
@@ -609,11 +609,11 @@ void PhysicsSystem::Impl::UnbuildEntry(Entry& e) {
 
 void PhysicsSystem::Impl::BuildBody(Body& b) {
   b.empty = std::make_unique<btEmptyShape>();
-  b.motion = std::make_unique<btDefaultMotionState>();
   const Transform& t = b.rb->GetTransform();
   btTransform pose = PoseOf(t.Position(), t.Rotation());
-  b.motion->setWorldTransform(pose);
-  btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), b.empty.get());
+  // No motion state: poses are read back from the body, and a step would fill one for nothing.
+  btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.empty.get());
+  info.m_startWorldTransform = pose;
   b.body = std::make_unique<btRigidBody>(info);
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
@@ -641,7 +641,6 @@ void PhysicsSystem::Impl::RebuildCompound(Body& b) {
   b.mass = -1;  // properties re-applied below
   b.body->setWorldTransform(bodyPose);
   b.body->setInterpolationWorldTransform(bodyPose);
-  b.motion->setWorldTransform(bodyPose);
   ApplyBodyProperties(b);
   dynamics->addRigidBody(b.body.get(), kBodyGroup, kStaticGroup | kBodyGroup);
   if (!b.rb->useGravity) b.body->setGravity(btVector3(0, 0, 0));
@@ -702,7 +701,6 @@ void PhysicsSystem::Impl::UnbuildBody(Body& b) {
   b.children.clear();
   b.body.reset();
   b.compound.reset();
-  b.motion.reset();
   b.empty.reset();
 }
 
@@ -730,8 +728,7 @@ void PhysicsSystem::Impl::SyncEntry(Entry& e, bool checkShape) {
   btTransform pose = e.shape.Pose(position, rotation);
   if (SamePose(pose, e.pose)) return;
   e.pose = pose;
-  e.object->setWorldTransform(pose);
-  dynamics->updateSingleAabb(e.object.get());
+  dynamics->Place(e.object.get(), pose);
 }
 
 void PhysicsSystem::Impl::SyncBody(Body& b) {
@@ -749,7 +746,6 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
   if (!Finite(rb.angularVelocity)) rb.angularVelocity = rb.lastAngularVelocity_;
   if (b.kinematic) {
     btTransform pose = PoseOf(pos, rot);
-    b.motion->setWorldTransform(pose);
     body.setWorldTransform(pose);
     dynamics->updateSingleAabb(&body);
   } else if (!b.written || !Near(pos, b.writtenPos) || !Near(rot, b.writtenRot)) {
@@ -757,7 +753,6 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
     btTransform pose = PoseOf(pos, rot);
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
-    b.motion->setWorldTransform(pose);
     body.activate();
     dynamics->updateSingleAabb(&body);
     b.placed = true;

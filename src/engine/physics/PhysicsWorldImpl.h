@@ -12,6 +12,7 @@
 
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/StepWorld.h"
 
 namespace rw {
 
@@ -78,8 +79,7 @@ struct PhysicsSystem::Impl {
     bool kinematic = false;
     std::unique_ptr<btEmptyShape> empty;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btDefaultMotionState> motion;
-    std::unique_ptr<btRigidBody> body;
+      std::unique_ptr<btRigidBody> body;
     std::vector<Entry*> children;
     bool written = false;
     Vec3 writtenPos{0, 0, 0};
@@ -126,7 +126,7 @@ struct PhysicsSystem::Impl {
   std::unique_ptr<btCollisionDispatcher> dispatcher;  // a LayerDispatcher
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+  std::unique_ptr<StepWorld> dynamics;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
   std::vector<std::unique_ptr<Entry>> entries;  // registration order
