@@ -82,7 +82,7 @@ constexpr const char* kPlay = "autoplay on\n";
 
 struct Samples {
   std::vector<double> engine, whole, cpu, threadCpu;
-  std::vector<int> draws;
+  std::vector<int> draws, triangles;
 };
 
 double Mean(const std::vector<double>& v) {
@@ -113,6 +113,7 @@ struct LevelRun {
   bool timing = false;
   Samples samples;
   std::function<int()> drawCalls = [] { return 0; };
+  std::function<int()> triangles = [] { return 0; };
 
   explicit LevelRun(std::unique_ptr<Backend> b) : backend(std::move(b)) {
     SetActiveStore(db.get());
@@ -155,6 +156,7 @@ struct LevelRun {
       samples.engine.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       samples.whole.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
       samples.draws.push_back(drawCalls());
+      samples.triangles.push_back(triangles());
     }
     return true;
   }
@@ -195,6 +197,8 @@ void Report(benchmark::State& state, const LevelRun& run, bool rendered) {
   double draws = s.draws.empty() ? 0 : std::accumulate(s.draws.begin(), s.draws.end(), 0.0) / static_cast<double>(s.draws.size());
   state.counters["draw_calls"] = draws;
   state.counters["draw_calls_max"] = s.draws.empty() ? 0 : *std::max_element(s.draws.begin(), s.draws.end());
+  state.counters["triangles"] =
+      s.triangles.empty() ? 0 : std::accumulate(s.triangles.begin(), s.triangles.end(), 0.0) / static_cast<double>(s.triangles.size());
 }
 
 void BM_LevelHeadless(benchmark::State& state) {
@@ -211,6 +215,7 @@ struct RenderedRun : LevelRun {
   explicit RenderedRun(std::unique_ptr<Backend> b) : LevelRun(std::move(b)) {
     auto* window = static_cast<WindowBackend*>(backend.get());
     drawCalls = [window] { return window->Stats().drawCalls; };
+    triangles = [window] { return window->Stats().triangles; };
   }
   void Finish() override { glFinish(); }
 };

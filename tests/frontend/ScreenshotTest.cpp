@@ -298,6 +298,45 @@ TEST_F(ScreenshotTest, ALampLightsTheEndOfALongWallAndTheSkyStaysOffIt) {
   }
 }
 
+// The 2D pass draws plain colour apart from textured runs and opaque colour unblended, and
+// moves a rectangle into an earlier run only past what it does not overlap: layers that overlap
+// keep their order, whatever their kind.
+TEST_F(ScreenshotTest, OverlappingLayersOfEveryKindKeepTheirOrder) {
+  std::string png = (dir_ / "layers.png").string();
+  Result r = Rotwatch("--headless --assets " + Quoted(kAssets) + " --scene Layers --store :memory: --frames 3 --screenshot " +
+                      Quoted(png));
+  if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
+  ASSERT_EQ(r.status, 0) << r.output;
+  Image img = Load(png);
+  ASSERT_EQ(img.width, 1280) << r.output;
+  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* px = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
+        if (px[0] > 235 && px[1] > 235 && px[2] > 235) ++n;
+      }
+    return n;
+  };
+  // The word's left half shows on the half-blue veil; its right half is under the red cover.
+  EXPECT_GT(whiteIn(110, 200, 390, 300), 1000) << "the word is missing over the veil";
+  EXPECT_EQ(whiteIn(410, 110, 690, 240), 0) << "the word shows through the opaque cover drawn after it";
+  struct Probe {
+    const char* what;
+    int x, y;
+    std::array<int, 3> rgb;
+  };
+  // Background (26, 26, 102); the veil is half blue over it, the glaze half white over what it covers.
+  for (const Probe& p : {Probe{"the veil below the word", 150, 380, {13, 13, 179}}, Probe{"the cover", 600, 140, {255, 0, 0}},
+                         Probe{"the green square apart", 1000, 200, {0, 255, 0}},
+                         Probe{"the glaze over the cover", 650, 300, {255, 128, 128}},
+                         Probe{"the glaze over the background", 800, 300, {141, 141, 179}}}) {
+    auto got = img.At(p.x, p.y);
+    for (int c = 0; c < 3; ++c)
+      EXPECT_NEAR(got[c], p.rgb[c], 12) << p.what << ": got (" << got[0] << ", " << got[1] << ", " << got[2] << ")";
+  }
+}
+
 TEST_F(ScreenshotTest, UnwritablePathIsAnErrorThatNamesIt) {
   fs::path blocker = dir_ / "not-a-folder";
   std::ofstream(blocker) << "x";

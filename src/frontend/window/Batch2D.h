@@ -1,6 +1,8 @@
 #pragma once
 // Batches textured, tinted 2D triangles in pixel space (origin top left, y down) and draws
-// them in as few calls as the texture and clip changes allow. Painter's order is kept.
+// them at End in as few calls as the texture and clip changes allow. Painter's order is kept
+// where primitives overlap; one that overlaps nothing drawn since joins an earlier run of its
+// kind. Plain colour is drawn without sampling, and without blending where it is opaque.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -57,13 +59,29 @@ class Batch2D {
   static std::uint32_t Pack(const Color& c);
 
  private:
+  struct Box {
+    float x0, y0, x1, y1;
+    bool Overlaps(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+  };
+  // Draws that share a program, texture, blending and clip. texture 0: plain colour.
+  struct Run {
+    GLuint texture = 0;
+    bool blend = true;
+    std::optional<Rect> clip;
+    std::vector<Vertex> vertices;
+    std::vector<Box> boxes;  // one a primitive
+  };
+  void Add(const Vertex* v, int count, bool solid);
+  Run& RunFor(GLuint texture, bool blend, const Box& box);
   void Flush();
-  GlShader shader_;
+  GlShader shader_, solidShader_;
   GLuint vao_ = 0, vbo_ = 0, white_ = 0;
   GLuint texture_ = 0;
   std::optional<glm::vec2> solidTexel_;  // of the bound texture
   std::optional<Rect> clip_;
-  std::vector<Vertex> vertices_;
+  std::vector<Run> runs_;  // kept between frames for their storage
+  std::size_t usedRuns_ = 0;
+  std::vector<Vertex> upload_;
   int width_ = 0, height_ = 0;
   FrameStats* stats_ = nullptr;
 };

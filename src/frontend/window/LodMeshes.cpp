@@ -99,9 +99,11 @@ MeshData Cylinder(int segments) {
 }  // namespace
 
 const MeshData* LodMeshes::Coarse(MeshPrimitive primitive, int level) {
+  static const MeshData middle[3] = {Sphere(16, 10), Capsule(16, 5), Cylinder(16)};
   static const MeshData coarse[3] = {Sphere(12, 8), Capsule(12, 4), Cylinder(12)};
   static const MeshData tiny[3] = {Sphere(8, 5), Capsule(8, 2), Cylinder(8)};
-  const MeshData* set = level >= 2 ? tiny : coarse;
+  if (level < 1 || level > kLevels) return nullptr;
+  const MeshData* set = level == 1 ? middle : level == 2 ? coarse : tiny;
   switch (primitive) {
     case MeshPrimitive::Sphere:
       return &set[0];

@@ -1,16 +1,20 @@
 #pragma once
 // Coarser versions of the round primitives for objects that cover few pixels: same size,
-// same axis, a third (coarse) or a tenth (tiny) of the vertices. Software rasterisers spend most of a frame on vertices,
-// and a sphere 60 pixels across looks the same with 12 segments as with 24.
+// same axis, about a half (middle), a quarter (coarse) or a tenth (tiny) of the triangles.
+// Software rasterisers spend much of a frame on vertices, and a sphere 60 pixels across looks
+// the same with 12 segments as with 24. Each level starts where its outline strays from the
+// round one by one to two pixels, so that a change of level moves a pixel or less.
 #include "platform/Render.h"
 
 namespace rw {
 
 class LodMeshes {
  public:
-  // Level 1 coarse, level 2 tiny; nullptr when the primitive has none (box, plane, quad).
+  static constexpr int kLevels = 3;
+  // Level 1 middle, 2 coarse, 3 tiny; nullptr when the primitive has none (box, plane, quad).
   static const MeshData* Coarse(MeshPrimitive primitive, int level);
-  // On-screen radii in pixels below which the coarse and the tiny meshes are drawn.
+  // On-screen radii in pixels below which the middle, coarse and tiny meshes are drawn.
+  static constexpr float kMiddleBelowPixels = 96;
   static constexpr float kCoarseBelowPixels = 48;
   static constexpr float kTinyBelowPixels = 16;
 };

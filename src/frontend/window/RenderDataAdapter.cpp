@@ -45,8 +45,8 @@ const GlMesh& RenderDataAdapter::Mesh(int primitive) {
 }
 
 const GlMesh* RenderDataAdapter::Coarse(int primitive, int level) {
-  auto i = static_cast<std::size_t>(std::clamp(primitive, 0, static_cast<int>(coarse_.size()) - 1));
-  auto& slot = level >= 2 ? tiny_[i] : coarse_[i];
+  auto i = static_cast<std::size_t>(std::clamp(primitive, 0, static_cast<int>(meshes_.size()) - 1));
+  auto& slot = lods_[static_cast<std::size_t>(std::clamp(level, 1, LodMeshes::kLevels) - 1)][i];
   if (!slot) {
     const MeshData* data = LodMeshes::Coarse(static_cast<MeshPrimitive>(i), level);
     if (!data) return nullptr;
@@ -61,8 +61,9 @@ void RenderDataAdapter::CollectItems(const RenderFrame& frame) {
     if (m.mesh == MeshPrimitive::None) continue;
     DrawItem d;
     d.mesh = &Mesh(static_cast<int>(m.mesh));
-    d.coarse = Coarse(static_cast<int>(m.mesh), 1);
-    d.tiny = Coarse(static_cast<int>(m.mesh), 2);
+    d.middle = Coarse(static_cast<int>(m.mesh), 1);
+    d.coarse = Coarse(static_cast<int>(m.mesh), 2);
+    d.tiny = Coarse(static_cast<int>(m.mesh), 3);
     d.instance.model = m.model;
     d.instance.color = {m.color.r, m.color.g, m.color.b, m.color.a};
     bool unlit = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/window/GlMesh.h"
+#include "frontend/window/LodMeshes.h"
 #include "frontend/window/SceneRenderer.h"
 
 namespace rw {
@@ -36,7 +37,8 @@ class RenderDataAdapter {
   static void CollectLights(const RenderFrame& frame, const glm::vec3& eye, SceneLighting& out);
   SceneRenderer& renderer_;
   TextureCache& textures_;
-  std::array<std::unique_ptr<GlMesh>, 8> meshes_, coarse_, tiny_;
+  std::array<std::unique_ptr<GlMesh>, 8> meshes_;
+  std::array<std::array<std::unique_ptr<GlMesh>, 8>, LodMeshes::kLevels> lods_;
   std::vector<DrawItem> all_, scratch_;
   SceneView mainView_;
   bool hasMainView_ = false;

@@ -297,6 +297,7 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, std::size_t beg
     if (v.textured) glBindTexture(GL_TEXTURE_2D, items[i].texture);
     items[i].mesh->Draw(static_cast<int>(i), static_cast<int>(j - i));
     ++stats.drawCalls;
+    stats.triangles += items[i].mesh->IndexCount() / 3 * static_cast<int>(j - i);
     i = j;
   }
 }
@@ -360,6 +361,7 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
       // On-screen radius: world radius over distance, times the projection's vertical scale.
       float distance = orthographic ? 1.0f : std::max(std::sqrt(d.sortKey), 1e-3f);
       float pixels = radius / distance * pixelsPerUnit;
+      if (pixels < LodMeshes::kMiddleBelowPixels && d.middle) d.mesh = d.middle;
       if (pixels < LodMeshes::kCoarseBelowPixels) d.mesh = d.coarse;
       if (pixels < LodMeshes::kTinyBelowPixels && d.tiny) d.mesh = d.tiny;
     }

@@ -21,8 +21,9 @@ struct FrameStats;
 
 struct DrawItem {
   const GlMesh* mesh = nullptr;
-  const GlMesh* coarse = nullptr;  // drawn instead when the item covers few pixels
-  const GlMesh* tiny = nullptr;    // and this when it covers fewer still
+  const GlMesh* middle = nullptr;  // drawn instead when the item covers fewer pixels
+  const GlMesh* coarse = nullptr;  // and these when fewer still
+  const GlMesh* tiny = nullptr;
   GLuint texture = 0;  // 0 draws untextured
   bool transparent = false;
   MeshInstance instance{};
