@@ -125,15 +125,20 @@ class FlightControl : public Behaviour {
   // paused); they feed the named axes and the buttons "Fire1", "Fire2", "ThrottleUp" and
   // "ThrottleDown".
   List<Ref<GameObject>> touchUi;
+  // The touch controls setting, read from the store at start and flipped by T while flying: on,
+  // a window leaves the pointer free and the left mouse button is a finger on touchUi.
+  bool touchControls = false;
   // The bot's target, the nearest other aircraft while it flies.
   Ref<GameObject> botTarget;
 
+  void OnStart() override;
   void OnFrame() override;
   void OnDisable() override;
 
  private:
   void FlyBot();
   bool lockedCursor_ = false;
+  bool fingerOnly_ = false;  // this component made the mouse a finger
   Vec2 stick_{0, 0};  // the mouse's virtual stick: deflected by motion, centring by itself
 };
 

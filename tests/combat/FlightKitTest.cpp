@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "combat/FlightFixture.h"
+#include "platform/Input.h"
+#include "platform/Store.h"
 
 namespace rw {
 namespace {
@@ -232,6 +234,47 @@ TEST_F(FlightTest, ThePlayersControlsFlyOnlyWhileActive) {
   EXPECT_EQ(aircraft.pitch, -1);
   EXPECT_FALSE(weapons.firing);
   EXPECT_EQ(weapons.currentWeapon, 1);
+}
+
+// In a window the game holds the pointer while flying, unless the touch controls setting is on:
+// then the pointer stays free, the on-screen controls show, and the left mouse button is a finger
+// on them that fires nothing where no control is. T switches while flying.
+TEST_F(FlightTest, WithTouchControlsAWindowLeavesThePointerFreeAndTheMouseIsAFinger) {
+  for (const bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch controls on" : "touch controls off");
+    Store::SetInt("TouchControls", touch ? 1 : 0);
+    tw.world.SetHasWindow(true);
+    Play();
+    FlightControl& control = On<FlightControl>("PlayerPlane");
+    WeaponControl& weapons = On<WeaponControl>("PlayerPlane");
+    Frames(2);
+    EXPECT_EQ(Cursor::IsLocked(), !touch);
+    EXPECT_EQ(Cursor::IsFingerOnly(), touch);
+    EXPECT_EQ(control.touchUi[0]->ActiveSelf(), touch);
+    // Over no control: the held pointer's button fires, the finger does not.
+    io.Input().FeedMouseMove({640, 500});
+    io.Input().FeedMouseButton(0, true);
+    Frames(2);
+    EXPECT_EQ(weapons.firing, !touch);
+    io.Input().FeedMouseButton(0, false);
+    Frames(2);
+    EXPECT_FALSE(weapons.firing);
+    if (touch) {
+      // On the FIRE button the finger holds the trigger.
+      io.Input().FeedMouseMove({1150, 240});
+      io.Input().FeedMouseButton(0, true);
+      Frames(2);
+      EXPECT_TRUE(weapons.firing);
+      io.Input().FeedMouseButton(0, false);
+      Frames(2);
+      EXPECT_FALSE(weapons.firing);
+    }
+    io.Input().PressKey("T");
+    Frames(2);
+    EXPECT_EQ(Cursor::IsLocked(), touch);
+    EXPECT_EQ(Cursor::IsFingerOnly(), !touch);
+    EXPECT_EQ(Store::GetInt("TouchControls", -1), touch ? 0 : 1);
+  }
 }
 
 }  // namespace

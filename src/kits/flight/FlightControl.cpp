@@ -4,7 +4,9 @@
 #include "kits/flight/Piloting.h"
 #include "platform/Flight.h"
 #include "platform/Input.h"
+#include "platform/Player.h"
 #include "platform/Scenes.h"
+#include "platform/Store.h"
 #include "platform/Time.h"
 #include "platform/VirtualInput.h"
 
@@ -14,25 +16,40 @@ namespace {
 float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 }  // namespace
 
+void FlightControl::OnStart() { touchControls = Store::GetInt(PlayerSettings::kTouchKey, 0) == 1; }
+
 void FlightControl::OnDisable() {
   if (lockedCursor_) Cursor::SetLocked(false);
+  if (fingerOnly_) Cursor::SetFingerOnly(false);
   Input::SetPadNavigation(true);
-  lockedCursor_ = false;
+  lockedCursor_ = fingerOnly_ = false;
 }
 
 void FlightControl::OnFrame() {
   auto* aircraft = GetComponent<Aircraft>();
   auto* weapons = GetComponent<WeaponControl>();
-  // The pointer is the game's only while flying by hand: dialogs need it back.
-  const bool hold = active && !autopilot && Time::Scale() > 0 && Application::HasWindow() && !Device::IsMobile();
+  const bool flying = active && !autopilot && Time::Scale() > 0;
+  if (flying && Input::GetKeyDown("T")) {
+    touchControls = !touchControls;
+    Store::SetInt(PlayerSettings::kTouchKey, touchControls ? 1 : 0);
+    PlayerControls::touchControls = touchControls;
+  }
+  // The pointer is the game's only while flying by hand without the touch controls: dialogs and
+  // the on-screen controls need it free.
+  const bool hold = flying && !touchControls && Application::HasWindow() && !Device::IsMobile();
   if (hold != lockedCursor_) {
     Cursor::SetLocked(hold);
     lockedCursor_ = hold;
   }
+  // A free pointer that is a finger holds no "Fire1" and steers nothing but through the controls.
+  const bool finger = flying && touchControls;
+  if (finger != fingerOnly_) {
+    Cursor::SetFingerOnly(finger);
+    fingerOnly_ = finger;
+  }
   for (auto& ui : touchUi)
     if (ui && ui->ActiveSelf() == lockedCursor_) ui->SetActive(!lockedCursor_);
   // Flying, the d-pad and A are the pilot's, not a menu focus.
-  const bool flying = active && !autopilot && Time::Scale() > 0;
   if (flying == Input::PadNavigation()) Input::SetPadNavigation(!flying);
   if (!active) {
     if (weapons) weapons->firing = false;

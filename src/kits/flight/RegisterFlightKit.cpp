@@ -60,6 +60,7 @@ void RegisterFlightKit(Registry& r) {
       .Field("yawRightKey", &F::yawRightKey)
       .Field("switchKey", &F::switchKey)
       .Field("touchUi", &F::touchUi)
+      .Private("touchControls", &F::touchControls)
       .Private("botTarget", &F::botTarget);
 
   using W = WeaponControl;
