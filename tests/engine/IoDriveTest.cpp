@@ -99,5 +99,36 @@ TEST_F(IoDriveTest, MalformedCommandsAreBadLines) {
   }
 }
 
+// A misspelt name fed an input nothing reads, and the script went on as if it had pressed it.
+TEST_F(IoDriveTest, NamesThatNoKeyButtonOrAxisHasAreBadLines) {
+  struct Case {
+    const char* line;
+    const char* message;
+  } cases[] = {
+      {"key down Spcae", "unknown key \"Spcae\" (did you mean \"Space\"?); the keys are single characters (A, 7, /) and Space, Return, Enter, Escape,"},
+      {"key press Escpe", "unknown key \"Escpe\" (did you mean \"Escape\"?)"},
+      {"key up \"Left Shfit\"", "unknown key \"Left Shfit\" (did you mean \"Left Shift\"?)"},
+      {"key press \"\"", "unknown key \"\"; the keys are"},
+      {"key press Fire1", "unknown key \"Fire1\""},
+      {"key press Zombie", "unknown key \"Zombie\"; the keys are"},
+      {"button down Fier1", "unknown button \"Fier1\" (did you mean \"fire1\"?); the buttons are cancel, fire1, fire2,"},
+      {"button press Space", "unknown button \"Space\""},
+      {"button up Horizontal", "unknown button \"Horizontal\""},
+      {"axis Horizontl 1", "unknown axis \"Horizontl\" (did you mean \"horizontal\"?); the axes are horizontal, mouse scrollwheel, mouse x, mouse y, vertical, yaw (in any case)"},
+      {"axis \"Mouse Z\" 1", "unknown axis \"Mouse Z\" (did you mean \"mouse x\"?)"},
+      {"axis Jump 1", "unknown axis \"Jump\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.line), 2) << c.line << "\n" << out.str();
+    EXPECT_NE(out.str().find(std::string("inline.drive:3: ") + c.message), std::string::npos) << c.line << "\n"
+                                                                                                << out.str();
+  }
+  // Any case, any layout's character, and the names the window gives.
+  EXPECT_EQ(Run("key press a\nkey press \u00df\nkey down \"left shift\"\nkey up \"Keypad Enter\"\nkey press F12\n"
+                "button press FIRE1\nbutton down NextWeapon\naxis \"Mouse ScrollWheel\" 0.5\naxis yaw 1\nframes 2"),
+            0)
+      << out.str();
+}
+
 }  // namespace
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/drive/DriveCommands.h"
 #include "engine/drive/DriveErrors.h"
+#include "engine/drive/DriveInputNames.h"
 #include "engine/input/TapRouter.h"
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
@@ -123,22 +124,24 @@ std::string TouchCmd(DriveContext& ctx) {
 std::string KeyCmd(DriveContext& ctx) {
   Arity(ctx, 3, "key down|up|press NAME");
   const std::string how = ctx.Text(1), name = ctx.Text(2);
+  if (how != "down" && how != "up" && how != "press") throw DriveBadLine("key takes down, up or press, not " + Quote(how));
+  RequireKeyName(name);
   InputState& in = Io().Input();
   if (how == "down") in.FeedKey(name, true);
   else if (how == "up") in.FeedKey(name, false);
-  else if (how == "press") in.PressKey(name);
-  else throw DriveBadLine("key takes down, up or press, not " + Quote(how));
+  else in.PressKey(name);
   return "";
 }
 
 std::string ButtonCmd(DriveContext& ctx) {
   Arity(ctx, 3, "button down|up|press NAME");
   const std::string how = ctx.Text(1), name = ctx.Text(2);
+  if (how != "down" && how != "up" && how != "press") throw DriveBadLine("button takes down, up or press, not " + Quote(how));
+  RequireButtonName(name);
   InputState& in = Io().Input();
   if (how == "down") in.FeedButton(name, true);
   else if (how == "up") in.FeedButton(name, false);
-  else if (how == "press") in.PressButton(name);
-  else throw DriveBadLine("button takes down, up or press, not " + Quote(how));
+  else in.PressButton(name);
   return "";
 }
 
@@ -155,6 +158,7 @@ std::string AutoplayCmd(DriveContext& ctx) {
 std::string AxisCmd(DriveContext& ctx) {
   Arity(ctx, 3, "axis NAME VALUE");
   const std::string name = ctx.Text(1);
+  RequireAxisName(name);
   std::size_t pos = 2;
   double v = Number(ctx, pos, "VALUE");
   Io().Input().FeedAxis(name, static_cast<float>(v));

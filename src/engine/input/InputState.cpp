@@ -134,6 +134,16 @@ bool PadAxisByName(std::string_view name, PadAxis& out) {
   return false;
 }
 
+std::vector<std::string> NamedInputs(bool axes) {
+  std::map<std::string, bool> isAxis;
+  for (const Binding& b : Bindings())
+    isAxis[b.name] |= b.scale < 0 || b.from == From::MouseMotion || b.from == From::Wheel;
+  std::vector<std::string> out;
+  for (const auto& [name, axis] : isAxis)
+    if (axis == axes) out.push_back(name);
+  return out;
+}
+
 InputState::InputState() = default;
 
 InputState::~InputState() = default;

@@ -25,6 +25,9 @@ const char* PadButtonName(PadButton b);
 const char* PadAxisName(PadAxis a);
 bool PadButtonByName(std::string_view name, PadButton& out);
 bool PadAxisByName(std::string_view name, PadAxis& out);
+// The named buttons or axes of the input table, lower-case as it holds them; an axis is a name
+// one of whose sources adds a signed or continuous part (a key pair, a stick, the mouse).
+std::vector<std::string> NamedInputs(bool axes);
 
 // One feeding call as it was made, for a listener that records a run (the app's recorder).
 struct InputFeed {
