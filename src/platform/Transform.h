@@ -1,6 +1,6 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. The world pose is
-// cached and recomputed only after this transform or one above it changed.
+// cached and recomputed when read after this transform or one above it changed.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -83,8 +83,8 @@ class Transform final : public Component {
 
  private:
   friend class World;
-  // Marks this and its subtree out of date. A transform that is out of date has only
-  // out-of-date descendants, so the walk stops at the first one already marked.
+  // Marks this transform's own pose changed. Descendants are not visited: each notices on its
+  // next read that its parent's version moved, so moving a root costs the same at any size.
   void Changed();
   void Refresh() const;
   Vec3 localPosition_{0, 0, 0};
@@ -95,8 +95,9 @@ class Transform final : public Component {
   mutable glm::mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable bool stale_ = true;
-  std::uint64_t stamp_ = 0;
+  mutable bool dirty_ = true;               // the local pose changed since world_ was made
+  mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
+  mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
   struct Offset {
     glm::mat4 matrix{1.0f};
     std::uint64_t stamp = 0;  // the change stamp it was made for

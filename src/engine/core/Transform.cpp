@@ -15,37 +15,38 @@ std::uint64_t gHierarchyEpoch = 1;
 std::uint64_t Transform::HierarchyEpoch() { return gHierarchyEpoch; }
 void Transform::NoteHierarchyChange() { ++gHierarchyEpoch; }
 
-void Transform::Changed() {
-  stamp_ = ++gLastStamp;
-  if (stale_) return;
-  stale_ = true;
-  for (Transform* c : children_) c->Changed();
-}
+void Transform::Changed() { dirty_ = true; }
 
 void Transform::Refresh() const {
-  if (!stale_) return;
+  // Up to date when nothing changed here and the parent's pose is the one this was made from.
+  if (parent_) {
+    parent_->Refresh();
+    if (!dirty_ && parentVersion_ == parent_->version_) return;
+  } else if (!dirty_) {
+    return;
+  }
   // Translation * rotation * scale, written out: the same matrix without two full products.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
   const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
                         glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
   if (parent_) {
-    parent_->Refresh();
     world_ = parent_->world_ * local;
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
+    parentVersion_ = parent_->version_;
   } else {
     world_ = local;
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }
-  stale_ = false;
+  dirty_ = false;
+  version_ = ++gLastStamp;
 }
 
 std::uint64_t Transform::ChangeStamp() const {
-  // Whoever reads the stamp may skip reading the pose, so the pose is brought up to date here:
-  // an out-of-date transform then always carries a stamp nobody has seen.
+  // A new stamp is drawn each time the pose is worked out again, so it never repeats.
   Refresh();
-  return stamp_;
+  return version_;
 }
 
 void Transform::SetRenderOffset(const glm::mat4& offset) {
