@@ -19,6 +19,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Render.h"
 #include "progress/RegisterGameTypes.h"
 
 namespace rw {
@@ -51,6 +52,12 @@ struct Arena {
     player->SetTag("Player");
     player->GetTransform().SetPosition({0, 1, 0});
     player->AddComponent<CapsuleCollider>();
+    // The player's view, as in play: what it sees decides how much of each figure is posed.
+    GameObject& eye = world.CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetParent(&player->GetTransform(), false);
+    eye.GetTransform().SetLocalPosition({0, 0.6f, 0});
+    eye.AddComponent<Camera>();
     Ref<Template> kinds[] = {SceneLoader::FindShared("Zombie"), SceneLoader::FindShared("ZombieRunner"),
                              SceneLoader::FindShared("ZombieBrute")};
     for (int i = 0; i < kZombies; ++i) {

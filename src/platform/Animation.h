@@ -49,11 +49,18 @@ struct AnimClip {
 // Which transform each curve of a clip moves, kept between frames by the engine's sampler.
 struct AnimBindings {
   std::map<std::string, Ref<Transform>, std::less<>> byPath;
+  // One per animated transform and property, shared by every clip that moves it.
+  struct Slot {
+    Transform* transform = nullptr;
+    AnimProperty property = AnimProperty::Position;
+    bool carriesCollider = false;  // a collider at or under the transform follows it
+  };
   struct Clip {
     const AnimClip* clip = nullptr;
     std::size_t curves = 0;
-    std::vector<Transform*> targets;  // per curve, nullptr where the path finds nothing
+    std::vector<int> slots;  // per curve, -1 where the path finds nothing
   };
+  std::vector<Slot> slots;
   std::vector<Clip> clips;
   std::uint64_t epoch = 0;  // the hierarchy epoch the clips were bound at
 };
@@ -118,8 +125,12 @@ class Animation : public Behaviour {
   std::string Playing() const;
 
   // Moves the states on by seconds of scaled time and poses the transforms. Called by the
-  // engine once a frame.
-  void Sample(float seconds);
+  // engine once a frame; when full is false only the transforms that carry colliders are
+  // posed (the model is out of sight or far), the rest waiting for CompletePose or a full frame.
+  void Sample(float seconds, bool full = true);
+  // Poses what the last sample left out, as a full sample would have: for whoever reads the
+  // whole figure (a ragdoll or a dead body taking its limbs' places).
+  void CompletePose();
 
   void OnEnable() override;
 
@@ -131,6 +142,17 @@ class Animation : public Behaviour {
   std::vector<AnimationState> states_;
   std::vector<std::string> queue_;
   AnimBindings bindings_;
+  struct Posed {
+    int clip;
+    float time;
+    WrapMode wrap;
+    float length;
+    float weight;
+  };
+  std::vector<Posed> left_;  // the layers of a sample that posed only the collider bones
+  friend class AnimDetail;
+  std::uint32_t phase_ = NextPhase();  // spreads reduced frames over the models
+  static std::uint32_t NextPhase();
 };
 
 enum class AnimParamType { Int, Float, Bool, Trigger };

@@ -7,6 +7,8 @@
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
 #include "platform/Objects.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
 #include "platform/Time.h"
 #include "support/TestSupport.h"
 
@@ -141,6 +143,85 @@ TEST_F(AnimationTest, APathFollowsDestroysAndNewParents) {
   const float t = std::fmod(anim->States()[1].time, 2.0f);
   EXPECT_NEAR(ArmX(), t <= 1 ? 10 + 10 * t : 20 + 10 * (t - 1), 1e-3);
   EXPECT_NEAR(anim->State("Run")->length, 2, 1e-6);
+}
+
+// A figure whose "Head" carries a collider and whose "Arm" does not, both slid by one clip
+// (x = 10 t), with a camera at the origin looking along +z or away.
+class AnimationDetailTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject& figure = CreateObject("Figure");
+    head = &CreateObject("Head").GetTransform();
+    arm = &CreateObject("Arm").GetTransform();
+    head->SetParent(&figure.GetTransform());
+    arm->SetParent(&figure.GetTransform());
+    head->Owner().AddComponent<SphereCollider>();
+    figure.SetActive(false);
+    anim = &figure.AddComponent<Animation>();
+    anim->playAutomatically = false;
+    AnimClip swing = Slide("Swing", 0, 10, 1, WrapMode::Loop);
+    AnimCurve onHead = swing.curves[0];
+    onHead.path = "Head";
+    swing.curves.push_back(onHead);
+    anim->clips = {swing};
+    figure.SetActive(true);
+    anim->Play("Swing");
+    GameObject& eye = CreateObject("Eye");
+    eye.SetTag("MainCamera");
+    camera = &eye.AddComponent<Camera>();
+  }
+  void Place(float z, bool facing) {
+    anim->GetTransform().SetPosition({0, 0, z});
+    camera->GetTransform().SetRotation(facing ? Quat(1, 0, 0, 0) : math::FromEuler({0, 180, 0}));
+  }
+  // Of n frames, how many posed the arm (the head is posed on every one).
+  int FullFrames(int n) {
+    int full = 0;
+    for (int i = 0; i < n; ++i) {
+      arm->SetLocalPosition({-1, 0, 0});
+      w.Frames(1);
+      EXPECT_NEAR(head->LocalPosition().x, 10 * std::fmod(anim->States()[0].time, 1.0f), 1e-3);
+      full += arm->LocalPosition().x >= 0;
+    }
+    return full;
+  }
+
+  TestWorld w;
+  EngineIo& io = w.world.Install<EngineIo>();
+  Transform* head = nullptr;
+  Transform* arm = nullptr;
+  Animation* anim = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(AnimationDetailTest, SeenNearbyEveryFrameFarOnSomeOutOfSightOnlyWhatCarriesColliders) {
+  const struct {
+    float z;
+    bool facing;
+    int full;  // of 8 frames
+  } cases[] = {{5, true, 8}, {30, true, 4}, {60, true, 2}, {5, false, 0}, {60, false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "at " << c.z << (c.facing ? " in view" : " behind"));
+    Place(c.z, c.facing);
+    EXPECT_EQ(FullFrames(8), c.full);
+  }
+  // Without a camera nothing is left out.
+  camera->SetEnabled(false);
+  EXPECT_EQ(FullFrames(4), 4);
+}
+
+TEST_F(AnimationDetailTest, CompletePosePutsWhatASampleLeftOutWhereAFullSampleWould) {
+  Place(5, false);
+  w.Frames(20);
+  arm->SetLocalPosition({-1, 0, 0});
+  w.Frames(1);
+  EXPECT_EQ(arm->LocalPosition().x, -1);
+  anim->CompletePose();
+  EXPECT_NEAR(arm->LocalPosition().x, head->LocalPosition().x, 1e-5);
+  // Once done it is not done again: a later hand placement stands.
+  arm->SetLocalPosition({-1, 0, 0});
+  anim->CompletePose();
+  EXPECT_EQ(arm->LocalPosition().x, -1);
 }
 
 TEST(AnimSamplerTest, WrapModes) {

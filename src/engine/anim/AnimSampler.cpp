@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+
 namespace rw {
 
 void AnimSampler::SortKeys(List<AnimClip>& clips) {
@@ -52,11 +55,9 @@ Vec3 AnimSampler::Evaluate(const AnimCurve& curve, float time) {
 
 namespace {
 
-struct Target {
-  Transform* transform;
-  AnimProperty property;
+struct Sum {
   float weight = 0;
-  Vec3 sum{0, 0, 0};
+  Vec3 value{0, 0, 0};
   Quat rotation{0, 0, 0, 0};
 };
 
@@ -71,71 +72,91 @@ Transform* Bind(Transform& root, const std::string& path, AnimSampler::Bindings&
   return t;
 }
 
-// The clip's curve targets, looked up again only when the hierarchy or the clip changed.
-const std::vector<Transform*>& Targets(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
-  if (bindings.epoch != Transform::HierarchyEpoch()) {
-    bindings.clips.clear();
-    bindings.epoch = Transform::HierarchyEpoch();
-  }
+bool CarriesCollider(const Transform& t) {
+  if (t.Owner().GetComponent<Collider>()) return true;
+  for (const Transform* c : t.Children())
+    if (CarriesCollider(*c)) return true;
+  return false;
+}
+
+int SlotOf(Transform* t, AnimProperty property, AnimSampler::Bindings& bindings) {
+  if (!t) return -1;
+  for (std::size_t i = 0; i < bindings.slots.size(); ++i)
+    if (bindings.slots[i].transform == t && bindings.slots[i].property == property) return static_cast<int>(i);
+  bindings.slots.push_back({t, property, CarriesCollider(*t)});
+  return static_cast<int>(bindings.slots.size() - 1);
+}
+
+// The clip's curve slots, looked up again only when the hierarchy or the clip changed.
+const std::vector<int>& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
   const std::size_t n = static_cast<std::size_t>(clip.curves.Count());
   for (auto& c : bindings.clips)
-    if (c.clip == &clip && c.curves == n) return c.targets;
+    if (c.clip == &clip && c.curves == n) return c.slots;
   AnimSampler::Bindings::Clip c;
   c.clip = &clip;
   c.curves = n;
-  for (const AnimCurve& curve : clip.curves) c.targets.push_back(Bind(root, curve.path, bindings));
-  // A clip list that moved leaves entries nobody asks for: start over rather than grow.
-  if (bindings.clips.size() > 64) bindings.clips.clear();
+  for (const AnimCurve& curve : clip.curves) c.slots.push_back(SlotOf(Bind(root, curve.path, bindings), curve.property, bindings));
   bindings.clips.push_back(std::move(c));
-  return bindings.clips.back().targets;
+  return bindings.clips.back().slots;
 }
 
 }  // namespace
 
-void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindings& bindings) {
+void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindings& bindings, Part part) {
   // Kept between calls: every animated model comes here each frame.
-  static thread_local std::vector<Target> targets;
-  targets.clear();
+  static thread_local std::vector<Sum> sums;
+  static thread_local std::vector<int> order;  // slots in the order their first curve came
+  order.clear();
+  // A clip list that moved leaves entries nobody asks for: start over rather than grow.
+  if (bindings.epoch != Transform::HierarchyEpoch() || bindings.clips.size() > 64) {
+    bindings.clips.clear();
+    bindings.slots.clear();
+    bindings.epoch = Transform::HierarchyEpoch();
+  }
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);
-    const std::vector<Transform*>& bound = Targets(root, *layer.clip, bindings);
+    const std::vector<int>& bound = Slots(root, *layer.clip, bindings);
+    if (sums.size() < bindings.slots.size()) sums.resize(bindings.slots.size());
     std::size_t index = 0;
     for (const AnimCurve& curve : layer.clip->curves) {
-      Transform* tr = bound[index++];
-      if (curve.keys.empty() || !tr) continue;
-      auto it = std::find_if(targets.begin(), targets.end(),
-                             [&](const Target& x) { return x.transform == tr && x.property == curve.property; });
-      if (it == targets.end()) {
-        targets.push_back({tr, curve.property});
-        it = targets.end() - 1;
+      const int slot = bound[index++];
+      if (curve.keys.empty() || slot < 0) continue;
+      const bool collider = bindings.slots[static_cast<std::size_t>(slot)].carriesCollider;
+      if (part == Part::Colliders ? !collider : part == Part::Rest && collider) continue;
+      Sum& sum = sums[static_cast<std::size_t>(slot)];
+      if (std::find(order.begin(), order.end(), slot) == order.end()) {
+        order.push_back(slot);
+        sum = Sum{};
       }
       Vec3 v = Evaluate(curve, t);
-      it->weight += layer.weight;
+      sum.weight += layer.weight;
       if (curve.property == AnimProperty::Rotation) {
         Quat q = math::FromEuler(v);
         // Keep every contribution in one hemisphere so that the mix takes the short way.
-        if (glm::dot(it->rotation, q) < 0) q = -q;
-        it->rotation = it->rotation + q * layer.weight;
+        if (glm::dot(sum.rotation, q) < 0) q = -q;
+        sum.rotation = sum.rotation + q * layer.weight;
       } else {
-        it->sum += v * layer.weight;
+        sum.value += v * layer.weight;
       }
     }
   }
-  for (const Target& x : targets) {
+  for (int slot : order) {
+    const Sum& x = sums[static_cast<std::size_t>(slot)];
+    const Bindings::Slot& s = bindings.slots[static_cast<std::size_t>(slot)];
     const float w = x.weight;
-    if (x.property == AnimProperty::Rotation) {
+    if (s.property == AnimProperty::Rotation) {
       float len = glm::length(x.rotation);
       if (len <= 0) continue;
       Quat q = x.rotation / len;
-      x.transform->SetLocalRotation(w >= 1 ? q : math::Lerp(x.transform->LocalRotation(), q, w));
+      s.transform->SetLocalRotation(w >= 1 ? q : math::Lerp(s.transform->LocalRotation(), q, w));
       continue;
     }
-    Vec3 v = x.sum / w;
-    if (x.property == AnimProperty::Position)
-      x.transform->SetLocalPosition(w >= 1 ? v : glm::mix(x.transform->LocalPosition(), v, w));
+    Vec3 v = x.value / w;
+    if (s.property == AnimProperty::Position)
+      s.transform->SetLocalPosition(w >= 1 ? v : glm::mix(s.transform->LocalPosition(), v, w));
     else
-      x.transform->SetLocalScale(w >= 1 ? v : glm::mix(x.transform->LocalScale(), v, w));
+      s.transform->SetLocalScale(w >= 1 ? v : glm::mix(s.transform->LocalScale(), v, w));
   }
 }
 

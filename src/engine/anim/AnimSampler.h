@@ -29,9 +29,11 @@ class AnimSampler {
   static float WrapTime(float time, float length, WrapMode mode);
   // A curve's value at a time within the clip (linear between keys, held past the ends).
   static Vec3 Evaluate(const AnimCurve& curve, float time);
+  // Which of the bound transforms a call poses.
+  enum class Part { All, Colliders, Rest };
   // Poses the transforms under root. Where the weights add to less than 1 the pose mixes
   // with the transform's current value; curves whose path finds nothing are skipped.
-  static void Apply(Transform& root, const std::vector<Layer>& layers, Bindings& bindings);
+  static void Apply(Transform& root, const std::vector<Layer>& layers, Bindings& bindings, Part part = Part::All);
 };
 
 }  // namespace rw

@@ -168,10 +168,13 @@ void Animation::OnEnable() {
   if (playAutomatically && !clip.empty() && !IsPlaying() && Find(clip, false)) Play(clip);
 }
 
-void Animation::Sample(float seconds) {
+void Animation::Sample(float seconds, bool full) {
   SyncStates();
   if (!std::isfinite(seconds)) seconds = 0;
-  std::vector<AnimationState*> finished;
+  // Scratch kept between calls: every animated model comes here each frame.
+  static thread_local std::vector<AnimationState*> finished;
+  static thread_local std::vector<AnimSampler::Layer> layers;
+  finished.clear();
   for (AnimationState& s : states_) {
     if (!s.enabled_) continue;
     SyncState(s, false);
@@ -191,11 +194,14 @@ void Animation::Sample(float seconds) {
     if (s.wrapMode == WrapMode::Once && pastEnd && s.enabled_) finished.push_back(&s);
   }
   auto pose = [&] {
-    std::vector<AnimSampler::Layer> layers;
+    layers.clear();
+    left_.clear();
     for (AnimationState& s : states_)
-      if (s.enabled_ || std::find(finished.begin(), finished.end(), &s) != finished.end())
+      if (s.enabled_ || std::find(finished.begin(), finished.end(), &s) != finished.end()) {
         layers.push_back({&clips[static_cast<std::size_t>(s.clip_)], s.time, s.wrapMode, s.length, s.weight});
-    AnimSampler::Apply(GetTransform(), layers, bindings_);
+        if (!full) left_.push_back({s.clip_, s.time, s.wrapMode, s.length, s.weight});
+      }
+    AnimSampler::Apply(GetTransform(), layers, bindings_, full ? AnimSampler::Part::All : AnimSampler::Part::Colliders);
   };
   pose();
   for (AnimationState* s : finished) {
@@ -215,6 +221,21 @@ void Animation::Sample(float seconds) {
     finished.clear();
     pose();
   }
+}
+
+std::uint32_t Animation::NextPhase() {
+  static std::uint32_t next = 0;
+  return next++;
+}
+
+void Animation::CompletePose() {
+  if (left_.empty()) return;
+  std::vector<AnimSampler::Layer> layers;
+  for (const Posed& p : left_)
+    if (p.clip >= 0 && static_cast<std::size_t>(p.clip) < clips.size())
+      layers.push_back({&clips[static_cast<std::size_t>(p.clip)], p.time, p.wrap, p.length, p.weight});
+  left_.clear();
+  AnimSampler::Apply(GetTransform(), layers, bindings_, AnimSampler::Part::Rest);
 }
 
 }  // namespace rw

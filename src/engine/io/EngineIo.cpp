@@ -1,5 +1,6 @@
 #include "engine/io/EngineIo.h"
 
+#include "engine/anim/AnimDetail.h"
 #include "engine/io/AssetFiles.h"
 #include "platform/Animation.h"
 #include "platform/Objects.h"
@@ -47,10 +48,11 @@ void EngineIo::EndGui() { gui_.End(); }
 
 void EngineIo::SampleAnimation() {
   const auto scaled = static_cast<float>(world_.Time().delta);
+  const AnimDetail detail = AnimDetail::FromCameras(world_.Time().frame);
   for (Component* c : world_.OfKind(&Animates, World::Among::Live)) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* a = dynamic_cast<Animation*>(c))
-      world_.Guard(*a, "Sample", [&] { a->Sample(scaled); });
+      world_.Guard(*a, "Sample", [&] { a->Sample(scaled, detail.Full(*a)); });
     else if (auto* m = dynamic_cast<Animator*>(c))
       world_.Guard(*m, "Sample", [&] { m->Sample(scaled); });
   }

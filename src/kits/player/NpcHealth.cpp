@@ -56,6 +56,9 @@ void NpcHealth::ApplyDamage(float damage, Vec3 point, Vec3 force, bool sneak) {
 
 void NpcHealth::Death(Vec3 point, Vec3 force) {
   NpcBrain* brain = GetComponent<NpcBrain>();
+  // The limbs become bodies or a dead body's pose: all of them where the clips put them, even
+  // on a model whose last frame posed only what carries its colliders.
+  if (auto* anim = Owner().GetComponentInChildren<Animation>()) anim->CompletePose();
   // A strong enough blow makes the model's limbs bodies, going on at the speed it walked.
   const float strength = glm::length(force);
   if (ragdollForce >= 0 && std::isfinite(strength) && strength >= ragdollForce) {
