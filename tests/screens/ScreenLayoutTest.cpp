@@ -335,6 +335,43 @@ TEST(ScreenLayoutTest, EachTouchZoneLiesUnderItsDrawnControlOnEveryScreen) {
   }
 }
 
+// The flight display scales as the mission HUD does: on every screen its boxes and on-screen
+// controls lie on it and apart, and a passing notice covers none of them.
+TEST(ScreenLayoutTest, TheFlightDisplayKeepsItsBoxesApartOnEveryScreen) {
+  const char* steady[] = {"KillPanel", "TimerPanel", "HealthPanel", "PauseButton", "Ammo", "WeaponIcon0", "ControlsHint"};
+  const char* passing[] = {"TimeUp", "Highlight", "Reloading"};
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {800, 600}, {720, 1280}, {2560, 1440}, {1024, 768}};
+  SceneWorld s("Flight");
+  for (const auto& screen : screens) {
+    const std::string where = "Flight at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+    s.io.Input().SetScreenSize(screen.w, screen.h);
+    const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+    std::vector<std::pair<std::string, Rect>> boxes, notices;
+    for (const char* name : steady)
+      for (GameObject* go : s.Named(name)) boxes.emplace_back(name, ScreenRectOf(*go));
+    for (const char* name : passing)
+      for (GameObject* go : s.Named(name)) notices.emplace_back(name, ScreenRectOf(*go));
+    for (auto& go : s.tw.world.Objects())
+      if (auto* c = go->GetComponent<TouchControl>()) {
+        const Rect g = c->ScreenRect();
+        boxes.emplace_back(go->Name(), Rect{g.x, H - g.y - g.height, g.width, g.height});
+      }
+    ASSERT_GE(boxes.size(), 13u) << where;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const auto& [name, r] = boxes[i];
+      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
+          << where << ": " << name << " " << Describe(r) << " is off the screen";
+      for (std::size_t j = i + 1; j < boxes.size(); ++j)
+        EXPECT_FALSE(Overlap(r, boxes[j].second))
+            << where << ": " << name << " " << Describe(r) << " and " << boxes[j].first << " " << Describe(boxes[j].second);
+      for (const auto& [notice, n] : notices)
+        EXPECT_FALSE(Overlap(r, n)) << where << ": " << notice << " " << Describe(n) << " covers " << name << " " << Describe(r);
+    }
+  }
+}
+
 // The store keeps the shop's own key spellings; what the player reads in play is the shop's name.
 TEST(ScreenLayoutTest, TheAmmoPanelNamesEachWeaponAsTheShopDoes) {
   std::vector<std::string> shopTexts;
