@@ -1,6 +1,8 @@
 #include "mission/MissionShared.h"
 
 #include "platform/Objects.h"
+#include "progress/ProgressRules.h"
+#include "progress/SettingsStore.h"
 
 namespace rw {
 
@@ -22,5 +24,14 @@ GameObject& ParentObject(const Text& text) {
 }
 
 void Show(const Ref<GameObject>& go, bool shown) { go->SetActive(shown); }
+
+int LevelEntry(int count, int levelInMode) {
+  constexpr int kLevels = 10, kModes = 4;
+  if (count < kLevels * kModes || levelInMode < 0 || levelInMode >= kLevels) return levelInMode;
+  int mode = 1;
+  for (int m = 1; m <= kModes; ++m)
+    if (SettingsStore::ReadInt(ProgressRules::ModeKey(m)) == 1) mode = m;
+  return (mode - 1) * kLevels + levelInMode;
+}
 
 }  // namespace rw

@@ -14,5 +14,10 @@ AudioSource* MainCameraAudio();
 GameObject& ParentObject(const Text& text);
 // Shows or hides; throws MissingReferenceError when the reference is missing.
 void Show(const Ref<GameObject>& go, bool shown);
+// Where a per-level list (objectives, allowances) keeps the level within the mode: a list of ten
+// serves every mode alike; a list of ten per mode gives the active mode its own block. The active
+// mode is the last whose key is 1, as the level manager leaves the player there. A level outside
+// 0 .. 9 stays as it is, so the caller's range check still stops on it.
+int LevelEntry(int count, int levelInMode);
 
 }  // namespace rw

@@ -16,9 +16,15 @@ void ObjectiveHandler::OnCreate() { instance = this; }
 void ObjectiveHandler::OnStart() {
   Started = false;
   currentLevel = GlobalScripts::LevelInMode();
+  entry = LevelEntry(AllObjectives.Count(), currentLevel);
+  // One starting count serves every level of the scene; the kill counter takes its first total
+  // before the list begins, so it takes this level's first wave instead.
+  if (entry >= 0 && entry < AllObjectives.Count() && AllObjectives[entry].All.Count() > 0 &&
+      AllObjectives[entry].All[0].type == ObjectiveTypes::Kill)
+    Enemies = CountOf(AllObjectives[entry].All[0]);
 }
 
-Objective& ObjectiveHandler::Current() { return AllObjectives[currentLevel].All[Progress]; }
+Objective& ObjectiveHandler::Current() { return AllObjectives[entry].All[Progress]; }
 
 void ObjectiveHandler::InitObjeiveMech() {
   Progress = 0;
@@ -31,7 +37,7 @@ void ObjectiveHandler::InitObjeiveMech() {
 void ObjectiveHandler::EnemyKilled() {
   CallLater("setcheck", 3);
   // Once every objective is done a report changes nothing.
-  if (Progress >= AllObjectives[currentLevel].All.Count()) return;
+  if (Progress >= AllObjectives[entry].All.Count()) return;
   if (Current().type != ObjectiveTypes::Kill) return;
   Enemies = num::Sub(Enemies, 1);
   if (Enemies > 0) return;
@@ -43,7 +49,7 @@ void ObjectiveHandler::Progressed() { CompleteObjective(); }
 void ObjectiveHandler::CompleteObjective() {
   Progress = num::Add(Progress, 1);
   level_caseScenerio();
-  if (Progress < AllObjectives[currentLevel].All.Count()) {
+  if (Progress < AllObjectives[entry].All.Count()) {
     toFade->Owner().SetActive(true);
     fading = true;
     fadeIn = true;
@@ -89,7 +95,7 @@ void ObjectiveHandler::FadingOut() {
 }
 
 void ObjectiveHandler::OutOfViewProcess() {
-  List<Objective>& all = AllObjectives[currentLevel].All;
+  List<Objective>& all = AllObjectives[entry].All;
   for (AssociatedObject& a : all[Progress - 1].AsociatedObjects)
     if (a.DisableOnNext) Show(a.AObject, false);
   Objective& now = all[Progress];

@@ -45,6 +45,7 @@ class ObjectiveHandler : public Behaviour {
   static int CountOf(const Objective& o) { return o.AsociatedObjects.Count(); }
 
   int currentLevel = 0;
+  int entry = 0;  // currentLevel's place in AllObjectives (per mode when it holds each mode's own)
   bool Started = false;
   bool fading = false;
   bool fadeIn = false;

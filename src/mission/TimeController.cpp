@@ -21,7 +21,8 @@ void TimeController::OnStart() {
   checkIt = false;
   isTimeOver = false;
   isGamePaused = false;
-  timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[remainder]);
+  entry = LevelEntry(timeToCompleteLevels.Count(), remainder);
+  timeToCompleteLevel = static_cast<float>(timeToCompleteLevels[entry]);
 }
 
 std::string TimeController::Display(float t) {
@@ -41,8 +42,8 @@ void TimeController::OnFrame() {
     remainingTime = t;
   }
   // A level without an allowance has nothing to compare with; its countdown still runs out.
-  if (remainder >= 0 && remainder < timeToCompleteLevels.Count() &&
-      t <= static_cast<float>(timeToCompleteLevels[remainder]) - 10)
+  if (entry >= 0 && entry < timeToCompleteLevels.Count() &&
+      t <= static_cast<float>(timeToCompleteLevels[entry]) - 10)
     isAttackMode = true;
   if (timeToCompleteLevel < 0 && !isTimeOver) {
     ParentObject(*TimeUptext).SetActive(true);

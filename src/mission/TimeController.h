@@ -35,6 +35,7 @@ class TimeController : public Behaviour {
   float timeToCompleteLevel = 0;
   bool checkIt = false;
   int remainder = 0;
+  int entry = 0;  // remainder's place in timeToCompleteLevels (per mode when it holds each mode's own)
 };
 
 }  // namespace rw

@@ -66,7 +66,9 @@ TEST_F(LevelSetupTest, ANegativeLevelKeepsTheEnvironmentButNotTheRest) {
 }
 
 TEST_F(LevelSetupTest, KillCounterTakesItsTotalOnTheFirstFrameAndFromEachNewCount) {
+  // The first total is the level's first wave (four), whatever starting count the scene gives.
   Load("Levels.json");
+  ObjectiveHandler::instance->Enemies = 9;
   Frames(1);
   EXPECT_EQ(Named("Kills").GetComponent<Text>()->text, "4 / 4");
   ObjectiveHandler::instance->Enemies = 2;
@@ -99,7 +101,7 @@ TEST_F(LevelSetupTest, IntroShowsItsObjectsThenBeginsTheListAndGoes) {
   EXPECT_FALSE(Named("IntroA").ActiveSelf());
   // IntroB is the first objective's object: hidden by the intro, shown by the list.
   EXPECT_TRUE(Named("IntroB").ActiveSelf());
-  EXPECT_EQ(ObjectiveHandler::instance->Enemies, 1);
+  EXPECT_EQ(ObjectiveHandler::instance->Enemies, 4);
   EXPECT_EQ(Named("Intro").GetComponent<LevelIntro>(), nullptr);
   RunFor(4);
   EXPECT_EQ(Count("Level is 0"), 1);

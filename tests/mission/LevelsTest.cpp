@@ -12,7 +12,9 @@
 #include "combat/NPCSpawner1.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/scene/SceneLoader.h"
+#include "mission/LevelManger.h"
 #include "mission/ObjectiveHandler.h"
+#include "mission/TimeController.h"
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
@@ -57,7 +59,7 @@ TEST(LevelsTest, EverySquadAndExitIsReachableFromTheStart) {
         const std::string where = std::string(scene) + " mode " + std::to_string(mode) + " level " +
                                   std::to_string(level + 1);
         ASSERT_TRUE(Navigation::HasMesh()) << where;
-        GameObject* squad = w.Named("Squad L" + std::to_string(level + 1));
+        GameObject* squad = w.Named("Squad M" + std::to_string(mode) + " L" + std::to_string(level + 1));
         ASSERT_NE(squad, nullptr) << where;
         const Vec3 start = w.Named("PlayerRig")->GetTransform().Position();
         int checked = 0;
@@ -82,8 +84,8 @@ TEST(LevelsTest, EachKillObjectiveCountsItsZombiesSpawnedOnesIncluded) {
   for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay"}) {
     LevelWorld w(scene, 1, 0);
     ObjectiveHandler& handler = *ObjectiveHandler::instance;
-    ASSERT_EQ(handler.AllObjectives.Count(), 10) << scene;
-    for (int level = 0; level < 10; ++level) {
+    ASSERT_EQ(handler.AllObjectives.Count(), 40) << scene;
+    for (int level = 0; level < 40; ++level) {
       for (auto& objective : handler.AllObjectives[level].All) {
         ASSERT_EQ(objective.type, ObjectiveTypes::Kill) << scene;
         // Each entry is a zombie, a grave once per zombie it sends, or the exit's one report.
@@ -103,6 +105,65 @@ TEST(LevelsTest, EachKillObjectiveCountsItsZombiesSpawnedOnesIncluded) {
       }
     }
   }
+}
+
+// Wandering enemies draw their targets around the world's middle: in every mode the environment's
+// floor, the start and the free battle's hills lie there, so ghouls roam every way, not toward one wall.
+TEST(LevelsTest, EveryModesLevelLiesAtTheWorldsMiddle) {
+  for (int mode = 1; mode <= 4; ++mode) {
+    LevelWorld w("GamePlay", mode, 10 * (mode - 1));
+    GameObject* ground = w.Named("Ground");
+    ASSERT_NE(ground, nullptr) << mode;
+    EXPECT_LT(Flat(ground->GetTransform().Position(), Vec3(0)), 0.01f) << mode;
+    EXPECT_LT(Flat(w.Named("PlayerRig")->GetTransform().Position(), Vec3(0)), 120.0f) << mode;
+    GameObject* hills = w.Named("Hills M" + std::to_string(mode));
+    ASSERT_NE(hills, nullptr) << mode;
+    EXPECT_LT(Flat(hills->GetTransform().Position(), Vec3(0)), 120.0f) << mode;
+  }
+}
+
+// What one mode's level holds: the zombies and graves each wave brings by kind, and the exit.
+std::vector<std::string> Meets(const Level& level) {
+  std::vector<std::string> out;
+  for (const Objective& objective : level.All)
+    for (const AssociatedObject& a : objective.AsociatedObjects) {
+      GameObject& go = *a.AObject;
+      NPCSpawner1* s = go.GetComponent<NPCSpawner1>();
+      out.push_back(s ? "grave every " + std::to_string(s->spawnDelay) : go.Name().substr(0, go.Name().find(' ')));
+    }
+  return out;
+}
+
+TEST(LevelsTest, EachModesLevelBringsItsOwnZombiesPacingAndAllowance) {
+  // Level 5 of two modes of one scene: the counter, the timer and what the player meets all differ.
+  struct Seen {
+    std::string counter, timer;
+    std::vector<std::string> meets;
+  };
+  auto play = [](int mode) {
+    LevelWorld w("GamePlay 2", mode, 4);
+    ObjectiveHandler& handler = *ObjectiveHandler::instance;
+    Seen seen{LevelManger::Inatance->texttarget->text, TimeController::instance->timecounterText->text, {}};
+    seen.meets = Meets(handler.AllObjectives[(mode - 1) * 10 + 4]);
+    // The squad the objectives show is the mode's own.
+    for (const Objective& objective : handler.AllObjectives[(mode - 1) * 10 + 4].All)
+      for (const AssociatedObject& a : objective.AsociatedObjects)
+        EXPECT_NE(a.AObject->Name().find("M" + std::to_string(mode) + " L5"), std::string::npos) << a.AObject->Name();
+    return seen;
+  };
+  const Seen desert = play(2), forest = play(3);
+  EXPECT_NE(desert.timer, forest.timer);
+  EXPECT_NE(desert.counter, forest.counter);
+  EXPECT_NE(desert.meets, forest.meets);
+}
+
+// The counter takes its total before the list begins: from this level's first wave, not from the
+// scene's one starting count.
+TEST(LevelsTest, LevelTensCounterShowsItsFirstWaveBeforeTheListBegins) {
+  LevelWorld w("GamePlay 1", 1, 9);
+  const int first = ObjectiveHandler::instance->AllObjectives[9].All[0].AsociatedObjects.Count();
+  ASSERT_GT(first, 3);
+  EXPECT_EQ(LevelManger::Inatance->texttarget->text, std::to_string(first) + " / " + std::to_string(first));
 }
 
 TEST(LevelsTest, TheModeGridsPastTheKitsTableTakeTheScenesHitPointsByLevelWithinTheMode) {
