@@ -85,8 +85,8 @@ void NpcBrain::OnStart() {
   FindPlayer();
   home = GetTransform().Position();
   waypoint = firstWaypoint;
-  // Groans spread out so that a crowd does not moan in chorus.
-  groanTimer = Random::Range(0.5f, std::max(0.5f, groanInterval));
+  // Groans spread out so that a crowd does not moan in chorus; sound only, so the cosmetic stream.
+  groanTimer = Random::Cosmetic().Range(0.5f, std::max(0.5f, groanInterval));
   attackTimer = attackDelay;
   const double key = home.x * 0.7548776662 + home.z * 0.5698402910 + Time::Now() * 1.6180339887;
   spread_ = static_cast<float>(key - std::floor(key));
@@ -326,7 +326,7 @@ void NpcBrain::Groan(float dt) {
   if (!groanSound || groanInterval <= 0) return;
   groanTimer -= dt;
   if (groanTimer > 0) return;
-  groanTimer = groanInterval * Random::Range(0.7f, 1.3f);
+  groanTimer = groanInterval * Random::Cosmetic().Range(0.7f, 1.3f);
   AudioSource::PlayClipAtPoint(groanSound, GetTransform().Position(), 0.5f);
 }
 
