@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,37 +47,50 @@ TEST_F(AutoplayCliTest, WinsLevelOneOfEachModeAndExitsZeroWithTheSecondsLeft) {
   }
 }
 
-// A sound must never change what happens: the player's footsteps taken off, the bot plays every
-// frame the same (the same log, line for line).
-TEST_F(AutoplayCliTest, ThePlayersFootstepSoundsChangeNothingTheBotDoes) {
-  const fs::path silent = dir_ / "assets";
-  fs::copy(ROTWATCH_ASSETS_DIR, silent, fs::copy_options::recursive);
-  const fs::path player = silent / "templates" / "Player.json";
-  nlohmann::json doc = nlohmann::json::parse(std::ifstream(player));
-  int cleared = 0;
-  std::function<void(nlohmann::json&)> clear = [&](nlohmann::json& j) {
-    if (j.is_object() && j.value("type", "") == "FirstPersonMotor" && j.contains("fields")) {
-      ASSERT_FALSE(j["fields"].value("footsteps", nlohmann::json::array()).empty()) << "the player has no footsteps";
-      j["fields"].erase("footsteps");
-      ++cleared;
+// A sound must never change what happens: with a sound taken off (the player's footsteps, the
+// zombies' groans), the bot plays every frame the same (the same log, line for line).
+TEST_F(AutoplayCliTest, SoundsChangeNothingTheBotDoes) {
+  struct Sound {
+    const char* name;
+    std::vector<const char*> templates;
+    const char* component;
+    const char* field;
+  } sounds[] = {{"footsteps", {"Player"}, "FirstPersonMotor", "footsteps"},
+                {"groans", {"Zombie", "ZombieRunner", "ZombieBrute"}, "NpcBrain", "groanSound"}};
+  for (const Sound& sound : sounds) {
+    const fs::path silent = dir_ / (std::string("assets-") + sound.name);
+    fs::copy(ROTWATCH_ASSETS_DIR, silent, fs::copy_options::recursive);
+    for (const char* name : sound.templates) {
+      const fs::path path = silent / "templates" / (std::string(name) + ".json");
+      nlohmann::json doc = nlohmann::json::parse(std::ifstream(path));
+      int cleared = 0;
+      std::function<void(nlohmann::json&)> clear = [&](nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == sound.component && j.contains("fields") &&
+            j["fields"].contains(sound.field)) {
+          ASSERT_FALSE(j["fields"][sound.field].empty()) << name << " has no " << sound.name;
+          j["fields"].erase(sound.field);
+          ++cleared;
+        }
+        if (j.is_structured())
+          for (auto& child : j) clear(child);
+      };
+      clear(doc);
+      ASSERT_EQ(cleared, 1) << name;
+      std::ofstream(path) << doc.dump(1);
     }
-    if (j.is_structured())
-      for (auto& child : j) clear(child);
-  };
-  clear(doc);
-  ASSERT_EQ(cleared, 1);
-  std::ofstream(player) << doc.dump(1);
-
-  struct Case {
-    const char* scene;
-    const char* mode;
-  } cases[] = {{"GamePlay 1", "Mode1"}, {"GamePlay", "Mode4"}};
-  for (const Case& c : cases) {
-    const std::string args = "--headless --autoplay --seed 1 --scene " + Quoted(c.scene) + " --store ";
-    test::Result heard = test::Rotwatch(args + Quoted(StoreFor(c.mode)));
-    test::Result silentRun = test::Rotwatch(args + Quoted(StoreFor(c.mode, "-silent")) + " --assets " + Quoted(silent.string()));
-    EXPECT_EQ(heard.status, 0) << c.mode;
-    EXPECT_EQ(silentRun.output, heard.output) << c.mode;
+    struct Case {
+      const char* scene;
+      const char* mode;
+    } cases[] = {{"GamePlay 1", "Mode1"}, {"GamePlay", "Mode4"}};
+    for (const Case& c : cases) {
+      const std::string args = "--headless --autoplay --seed 1 --scene " + Quoted(c.scene) + " --store ";
+      const std::string tag = std::string("-") + sound.name;
+      test::Result heard = test::Rotwatch(args + Quoted(StoreFor(c.mode, tag)));
+      test::Result silentRun =
+          test::Rotwatch(args + Quoted(StoreFor(c.mode, tag + "-silent")) + " --assets " + Quoted(silent.string()));
+      EXPECT_EQ(heard.status, 0) << sound.name << " " << c.mode;
+      EXPECT_EQ(silentRun.output, heard.output) << sound.name << " " << c.mode;
+    }
   }
 }
 
