@@ -23,9 +23,14 @@ void LevelManger::BuildMode(int mode) {
   List<Ref<GameObject>>* groups[] = {&ActiveLevels1, &ActiveLevels2, &ActiveLevels3, &ActiveLevels4};
   List<Ref<GameObject>>* markers[] = {&PlayerposMode1, &PlayerposMode2, &PlayerposMode3, &PlayerposMode4};
   int i = mode - 1;
-  Instantiate(*env[i], Vec3{kPlaceX[i], 0, 0}, Quat{1, 0, 0, 0});
+  // Two keys at 1 (after a return to the main menu): the player ends in the higher mode, whose
+  // environment and level stand where the earlier ones do.
+  if (builtEnv_) builtEnv_->SetActive(false);
+  if (builtGroup_) builtGroup_->SetActive(false);
+  builtEnv_ = &Instantiate(*env[i], Vec3{kPlaceX[i], 0, 0}, Quat{1, 0, 0, 0});
   remainder = GlobalScripts::LevelInMode();
-  (*groups[i])[remainder]->SetActive(true);
+  builtGroup_ = (*groups[i])[remainder];
+  builtGroup_->SetActive(true);
   Transform& marker = (*markers[i])[remainder]->GetTransform();
   Transform& player = fpsplayer[0]->GetTransform();
   player.SetPosition(marker.Position());

@@ -65,6 +65,10 @@ class LevelManger : public Behaviour {
   int totalProgress = 0;  // the handler's objective when the total was taken
   bool change = false;
   bool totalcheck = false;
+  // The last mode built: every environment's layout stands at the world's middle, so an earlier
+  // one gives way to it rather than overlap it.
+  Ref<GameObject> builtEnv_;
+  Ref<GameObject> builtGroup_;
 };
 
 }  // namespace rw

@@ -38,7 +38,7 @@ TEST_F(LevelSetupTest, ModeTwoLevelNumbersThreeAndThirteenBuildAlike) {
   }
 }
 
-TEST_F(LevelSetupTest, NoModeBuildsNothingAndTwoModesEndOnTheHigher) {
+TEST_F(LevelSetupTest, NoModeBuildsNothingAndOfTwoModesTheHigherTakesTheWorld) {
   GlobalScripts::CurrLevelIndex = 1;
   Load("Levels.json");
   for (int m = 1; m <= 4; ++m) EXPECT_EQ(Environment(m), nullptr);
@@ -49,7 +49,10 @@ TEST_F(LevelSetupTest, NoModeBuildsNothingAndTwoModesEndOnTheHigher) {
   Load("Levels.json");
   EXPECT_EQ(Environment(1)->GetTransform().Position(), Vec3(0, 0, 0));
   EXPECT_EQ(Environment(3)->GetTransform().Position(), Vec3(600, 0, 0));
-  EXPECT_TRUE(Named("M1L1").ActiveSelf());
+  // Both are built; the environments' layouts share the world's middle, so the earlier one goes.
+  EXPECT_FALSE(Environment(1)->ActiveSelf());
+  EXPECT_FALSE(Named("M1L1").ActiveSelf());
+  EXPECT_TRUE(Environment(3)->ActiveSelf());
   EXPECT_TRUE(Named("M3L1").ActiveSelf());
   EXPECT_EQ(PlayerAt(), Vec3(301, 0, 2));
 }

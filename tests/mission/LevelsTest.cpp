@@ -31,7 +31,9 @@ struct LevelWorld {
   test::MemoryStore store;
   test::TestWorld tw{WorldOptions{.assetsDir = ROTWATCH_ASSETS_DIR}};
   PhysicsRuntime runtime{tw.world};
-  LevelWorld(const std::string& scene, int mode, int level) {
+  // alsoMode: a second mode key at 1, as a return to the main menu leaves "Mode1".
+  LevelWorld(const std::string& scene, int mode, int level, int alsoMode = 0) {
+    if (alsoMode) SettingsStore::WriteInt("Mode" + std::to_string(alsoMode), 1);
     SettingsStore::WriteInt("Mode" + std::to_string(mode), 1);
     GlobalScripts::CurrLevelIndex = level;
     tw.world.Catalog().Load(ROTWATCH_ASSETS_DIR);
@@ -120,6 +122,20 @@ TEST(LevelsTest, EveryModesLevelLiesAtTheWorldsMiddle) {
     ASSERT_NE(hills, nullptr) << mode;
     EXPECT_LT(Flat(hills->GetTransform().Position(), Vec3(0)), 120.0f) << mode;
   }
+}
+
+// The free battle reached from the main menu's Continue with mode 2 chosen earlier: "Mode1" and
+// "Mode2" both read 1, and only mode 2's environment and level are in the world, not both at once.
+TEST(LevelsTest, OfTwoModesOnlyTheOneThePlayerStandsInIsInTheWorld) {
+  LevelWorld w("GamePlay", 2, 10, 1);
+  int grounds = 0;
+  for (auto& go : w.tw.world.Objects())
+    if (go->Name() == "Ground" && go->ActiveInHierarchy()) ++grounds;
+  EXPECT_EQ(grounds, 1);
+  EXPECT_FALSE(w.Named("Mode1 Level 1")->ActiveSelf());
+  EXPECT_TRUE(w.Named("Mode2 Level 1")->ActiveSelf());
+  EXPECT_EQ(w.Named("PlayerRig")->GetTransform().Position(), w.Named("Mode2 Start 1")->GetTransform().Position());
+  EXPECT_TRUE(w.tw.Diagnostics().empty()) << w.tw.Diagnostics().front();
 }
 
 // What one mode's level holds: the zombies and graves each wave brings by kind, and the exit.
