@@ -219,6 +219,17 @@ TEST(ScreenLayoutTest, TheDialogsAndTheBannerReadAndStayOnEveryScreen) {
   }
 }
 
+// Whether the pass drew the map's backing, which covers the map's whole rectangle.
+bool DrawsMap(SceneWorld& s, const std::vector<GuiDraw>& pass, float W, float H) {
+  for (auto& go : s.tw.world.Objects())
+    if (auto* m = go->GetComponent<Minimap>()) {
+      const Rect map = m->ScreenRect({W, H});
+      for (const GuiDraw& d : pass)
+        if (d.rect == map) return true;
+    }
+  return false;
+}
+
 // The options menu hides play behind it: the screen is dimmed and the panel backed by a solid
 // colour before the skin's see-through box is drawn. Its row of settings lies on the screen, clear
 // of the panel, at a readable size, and the HUD's hint that stood there gives way.
@@ -264,6 +275,8 @@ TEST(ScreenLayoutTest, TheOptionsMenuHidesPlayAndItsSettingsRowStandsClear) {
       EXPECT_GE(d.fontSize, 14) << where << ": " << d.text;
     }
     EXPECT_EQ(row, 8) << where;
+    // Nothing of play is drawn over the dimming: the map waits for the menu to close.
+    EXPECT_FALSE(DrawsMap(s, pass, W, H)) << where << ": the map is drawn over the menu";
     const Text* hint = hints[0]->GetComponentInChildren<Text>();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text, "") << where << ": the hint stays under the menu";
@@ -271,6 +284,7 @@ TEST(ScreenLayoutTest, TheOptionsMenuHidesPlayAndItsSettingsRowStandsClear) {
   player->ToggleMenu();
   s.tw.Frames(1);
   EXPECT_NE(hints[0]->GetComponentInChildren<Text>()->text, "") << "the hint is back in play";
+  EXPECT_TRUE(DrawsMap(s, s.io.Gui().LastPass(), 1024, 768)) << "the map is back in play";
 }
 
 // The mobile input's five zones and the on-screen controls drawn over them share anchors and the

@@ -5,6 +5,7 @@
 #include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Objects.h"
+#include "platform/Player.h"
 
 namespace rw {
 
@@ -33,6 +34,8 @@ void Minimap::OnGui() {
   GameObject* p = player.Get();
   shown = 0;
   if (!p) return;
+  // The options menu dims play; a map drawn after it would stand out bright above the dimming.
+  if (const auto* pc = p->GetComponent<PlayerCharacter>(); pc && pc->menuShown) return;
   Ref<Texture> white = AssetLibrary::Find<Texture>("white");
   Rect map = ScreenRect({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
   Color tint = Gui::Tint();
