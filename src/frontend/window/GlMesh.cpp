@@ -28,7 +28,21 @@ GlMesh::GlMesh(const MeshData& data, GLuint instanceBuffer) : instanceBuffer_(in
   }
   center = (lo + hi) * 0.5f;
   radius = glm::length(hi - lo) * 0.5f;
-  indexCount_ = static_cast<GLsizei>(data.indices.size());
+  // Triangles with two corners in one place (the rings at a lathed mesh's poles) draw no
+  // pixel but still cost a software rasteriser their set-up.
+  std::vector<std::uint32_t> indices;
+  indices.reserve(data.indices.size());
+  for (std::size_t i = 0; i + 2 < data.indices.size(); i += 3) {
+    const std::uint32_t a = data.indices[i], b = data.indices[i + 1], c = data.indices[i + 2];
+    if (a >= packed.size() || b >= packed.size() || c >= packed.size()) continue;
+    auto same = [&](std::uint32_t p, std::uint32_t q) {
+      glm::vec3 d = packed[p].position - packed[q].position;
+      return glm::dot(d, d) < 1e-12f;  // rounding leaves sin(pi) a little off zero
+    };
+    if (same(a, b) || same(b, c) || same(a, c)) continue;
+    indices.insert(indices.end(), {a, b, c});
+  }
+  indexCount_ = static_cast<GLsizei>(indices.size());
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -43,8 +57,8 @@ GlMesh::GlMesh(const MeshData& data, GLuint instanceBuffer) : instanceBuffer_(in
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(PackedVertex), reinterpret_cast<void*>(offsetof(PackedVertex, uv)));
   glGenBuffers(1, &indices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
 

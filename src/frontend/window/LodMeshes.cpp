@@ -99,9 +99,12 @@ MeshData Cylinder(int segments) {
 }  // namespace
 
 const MeshData* LodMeshes::Coarse(MeshPrimitive primitive, int level) {
+  // Below the middle level, half as many rings as segments: the outline strays as far between
+  // rings as between segments. The middle level keeps more rings, for the light across
+  // flattened spheres (snow on a crown) seen close.
   static const MeshData middle[3] = {Sphere(16, 10), Capsule(16, 5), Cylinder(16)};
-  static const MeshData coarse[3] = {Sphere(12, 8), Capsule(12, 4), Cylinder(12)};
-  static const MeshData tiny[3] = {Sphere(8, 5), Capsule(8, 2), Cylinder(8)};
+  static const MeshData coarse[3] = {Sphere(12, 6), Capsule(12, 3), Cylinder(12)};
+  static const MeshData tiny[3] = {Sphere(8, 4), Capsule(8, 2), Cylinder(8)};
   if (level < 1 || level > kLevels) return nullptr;
   const MeshData* set = level == 1 ? middle : level == 2 ? coarse : tiny;
   switch (primitive) {
