@@ -302,6 +302,38 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, std::size_t beg
   }
 }
 
+void SceneRenderer::Warm(const GlMesh& mesh, int emptyInstance, int fog, const LitSetup& setup) {
+  // A software rasteriser compiles a program's pixel code for each state it is drawn in, on
+  // first use: 5 ms or more on the frame thread, mid-play when a muzzle flash first lights
+  // something. Drawing the instance that puts every corner at one point (so nothing is
+  // rasterised) compiles the likely ones up front, once for each kind of fog.
+  struct Use {
+    bool perPixel;
+    int points;
+    bool blended;
+  };
+  // Three or four lights in reach at once are rare, and each such program costs tens of ms.
+  const Use uses[] = {{false, 0, false}, {true, 1, false}, {true, 2, false}, {true, 0, true}, {true, 1, true}};
+  for (const Use& u : uses) {
+    LitVariant v;
+    v.perPixel = u.perPixel;
+    v.points = u.points;
+    v.fog = fog;
+    GlShader& program = Lit(v);
+    UseLit(program, v, setup);
+    if (u.blended) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    mesh.Draw(emptyInstance, 1);
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::UseLit(GlShader& lit, const LitVariant& v, const LitSetup& setup) {
   const SceneLighting& lighting = *setup.lighting;
   const SceneFog& fog = *setup.fog;
@@ -394,10 +426,14 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
     return;
   }
 
-  instances_.resize(visible);
+  // One more record, for warming programs: every corner at the origin, so no triangle has area.
+  instances_.resize(visible + 1);
   for (std::size_t i = 0; i < visible; ++i) instances_[i] = items[i].instance;
+  glm::mat4 point(0);
+  point[3][3] = 1;
+  instances_[visible] = MeshInstance{point, glm::vec4(0), glm::vec4(0)};
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  auto bytes = static_cast<GLsizeiptr>(visible * sizeof(MeshInstance));
+  auto bytes = static_cast<GLsizeiptr>((visible + 1) * sizeof(MeshInstance));
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max<GLsizeiptr>(bytes, instanceCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, instanceCapacity_, nullptr, GL_STREAM_DRAW);
@@ -412,6 +448,12 @@ void SceneRenderer::Draw(const SceneView& view, const SceneLighting& lighting, c
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const int fogKind = !fog.enabled ? 0 : fog.density > 0 ? 2 : 1;
+  if (!warmed_[static_cast<std::size_t>(fogKind)]) {
+    warmed_[static_cast<std::size_t>(fogKind)] = true;
+    Warm(*items[0].mesh, static_cast<int>(visible), fogKind, setup);
+  }
   DrawRuns(items, 0, opaque, setup, stats);
   if (view.clear == SceneView::Clear::Sky) DrawSky(view, sky, stats);
 

@@ -102,6 +102,7 @@ class SceneRenderer {
   void DrawSky(const SceneView& view, const SceneSky& sky, FrameStats& stats);
   void DrawRuns(const std::vector<DrawItem>& items, std::size_t begin, std::size_t end, const LitSetup& setup,
                 FrameStats& stats);
+  void Warm(const GlMesh& mesh, int emptyInstance, int fog, const LitSetup& setup);
 
   // Per-vertex, then per-pixel with 0 to 4 point lights; by fog kind; untextured, textured.
   std::array<std::unique_ptr<GlShader>, (kMaxPoints + 2) * kFogKinds * 2> lit_;
@@ -111,6 +112,7 @@ class SceneRenderer {
   GLuint emptyVao_ = 0, skyBuffer_ = 0, lineVao_ = 0, lineBuffer_ = 0;
   int skyVertices_ = 0;
   std::vector<MeshInstance> instances_;
+  std::array<bool, kFogKinds> warmed_{};
 };
 
 }  // namespace rw
