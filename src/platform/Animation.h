@@ -7,6 +7,7 @@
 //   "clips": [ { "name": "Run", "wrapMode": "Loop", "curves": [
 //       { "path": "Legs/Left", "property": "Rotation",
 //         "keys": [ { "time": 0, "value": [0, 0, 0] }, { "time": 0.5, "value": [30, 0, 0] } ] } ] } ]
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -59,6 +60,12 @@ struct AnimBindings {
     const AnimClip* clip = nullptr;
     std::size_t curves = 0;
     std::vector<int> slots;  // per curve, -1 where the path finds nothing
+    // Per curve, the last Euler angles turned into a rotation: held poses skip the trigonometry.
+    struct Turn {
+      Vec3 euler{NAN, NAN, NAN};
+      Quat rotation{1, 0, 0, 0};
+    };
+    std::vector<Turn> turns;
   };
   std::vector<Slot> slots;
   std::vector<Clip> clips;

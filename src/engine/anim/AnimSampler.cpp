@@ -88,16 +88,17 @@ int SlotOf(Transform* t, AnimProperty property, AnimSampler::Bindings& bindings)
 }
 
 // The clip's curve slots, looked up again only when the hierarchy or the clip changed.
-const std::vector<int>& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
+AnimSampler::Bindings::Clip& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
   const std::size_t n = static_cast<std::size_t>(clip.curves.Count());
   for (auto& c : bindings.clips)
-    if (c.clip == &clip && c.curves == n) return c.slots;
+    if (c.clip == &clip && c.curves == n) return c;
   AnimSampler::Bindings::Clip c;
   c.clip = &clip;
   c.curves = n;
   for (const AnimCurve& curve : clip.curves) c.slots.push_back(SlotOf(Bind(root, curve.path, bindings), curve.property, bindings));
+  c.turns.resize(n);
   bindings.clips.push_back(std::move(c));
-  return bindings.clips.back().slots;
+  return bindings.clips.back();
 }
 
 }  // namespace
@@ -116,11 +117,12 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);
-    const std::vector<int>& bound = Slots(root, *layer.clip, bindings);
+    Bindings::Clip& bound = Slots(root, *layer.clip, bindings);
     if (sums.size() < bindings.slots.size()) sums.resize(bindings.slots.size());
     std::size_t index = 0;
     for (const AnimCurve& curve : layer.clip->curves) {
-      const int slot = bound[index++];
+      const std::size_t at = index++;
+      const int slot = bound.slots[at];
       if (curve.keys.empty() || slot < 0) continue;
       const bool collider = bindings.slots[static_cast<std::size_t>(slot)].carriesCollider;
       if (part == Part::Colliders ? !collider : part == Part::Rest && collider) continue;
@@ -132,7 +134,9 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
       Vec3 v = Evaluate(curve, t);
       sum.weight += layer.weight;
       if (curve.property == AnimProperty::Rotation) {
-        Quat q = math::FromEuler(v);
+        Bindings::Clip::Turn& turn = bound.turns[at];
+        if (!(turn.euler == v)) turn = {v, math::FromEuler(v)};
+        Quat q = turn.rotation;
         // Keep every contribution in one hemisphere so that the mix takes the short way.
         if (glm::dot(sum.rotation, q) < 0) q = -q;
         sum.rotation = sum.rotation + q * layer.weight;

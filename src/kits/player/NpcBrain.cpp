@@ -181,8 +181,11 @@ bool NpcBrain::CanSee(GameObject& target) const {
 void NpcBrain::Play(const std::string& clip, float fade) {
   Animation* a = Anim();
   if (!a || clip.empty()) return;
-  // Already the clip in front: nothing to look up.
-  if (a->IsPlaying(clip) && a->Playing() == clip) return;
+  // Already the clip in front (the first playing state with the most weight): nothing to look up.
+  const AnimationState* front = nullptr;
+  for (const AnimationState& s : a->States())
+    if (s.IsPlaying() && (!front || s.weight > front->weight)) front = &s;
+  if (front && front->Name() == clip) return;
   if (!a->State(clip)) return;
   a->CrossFade(clip, fade);
 }

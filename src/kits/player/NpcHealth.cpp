@@ -148,7 +148,16 @@ void NpcHealth::OnTapRelease() {
 void NpcHealth::OnLateStep() {
   // The bar faces the camera.
   if (!HealthImage || !HealthImage->ActiveInHierarchy()) return;
-  if (Camera* cam = Camera::Main()) HealthImage->GetTransform().SetRotation(cam->GetTransform().Rotation());
+  // Looked up once a frame for every bar rather than by each.
+  static long long frame = -1;
+  static double now = -1;
+  static Ref<Camera> cam;
+  if (frame != Time::FrameCount() || now != Time::RealNow()) {
+    frame = Time::FrameCount();
+    now = Time::RealNow();
+    cam = Camera::Main();
+  }
+  if (Camera* c = cam.Get()) HealthImage->GetTransform().SetRotation(c->GetTransform().Rotation());
 }
 
 }  // namespace rw
