@@ -69,7 +69,7 @@ struct AnimBindings {
   };
   std::vector<Slot> slots;
   std::vector<Clip> clips;
-  std::uint64_t epoch = 0;  // the hierarchy epoch the clips were bound at
+  std::uint64_t epoch = 0;  // the model's tree stamp the clips were bound at
 };
 
 class AnimationState {

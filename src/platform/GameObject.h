@@ -16,7 +16,7 @@ class GameObject final : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string n) {
     name_ = std::move(n);
-    Transform::NoteHierarchyChange();
+    GetTransform().NoteTreeChange();
   }
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }

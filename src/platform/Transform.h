@@ -70,6 +70,11 @@ class Transform final : public Component {
   // so that a path looked up under a transform stays good while it holds.
   static std::uint64_t HierarchyEpoch();
   static void NoteHierarchyChange();
+  // The same for the subtree under this transform alone: moves on whenever a parent, child
+  // order, object name or destroy mark changes at or below it, and never repeats.
+  std::uint64_t TreeStamp() const { return treeStamp_; }
+  // Marks a change of the hierarchy here for this transform and every one above it.
+  void NoteTreeChange();
 
   // Drawing only. The physics step leaves an offset on a moving body, from its simulated pose
   // to the pose between the last two sub-steps that this moment of the frame falls on; it
@@ -98,6 +103,7 @@ class Transform final : public Component {
   mutable bool dirty_ = true;               // the local pose changed since world_ was made
   mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
   mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
+  std::uint64_t treeStamp_ = 0;
   struct Offset {
     glm::mat4 matrix{1.0f};
     std::uint64_t stamp = 0;  // the change stamp it was made for

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/anim/AnimSampler.h"
 #include "engine/io/EngineIo.h"
@@ -143,6 +144,42 @@ TEST_F(AnimationTest, APathFollowsDestroysAndNewParents) {
   const float t = std::fmod(anim->States()[1].time, 2.0f);
   EXPECT_NEAR(ArmX(), t <= 1 ? 10 + 10 * t : 20 + 10 * (t - 1), 1e-3);
   EXPECT_NEAR(anim->State("Run")->length, 2, 1e-6);
+}
+
+// The curve targets a model keeps are looked up again after a change under it, not elsewhere.
+TEST_F(AnimationTest, BoundTargetsOutliveChangesOutsideTheModel) {
+  Transform& body = anim->GetTransform();
+  GameObject& elsewhere = CreateObject("Crate");
+  GameObject& hat = CreateObject("Hat");
+  hat.GetTransform().SetParent(&body);
+  w.Frames(1);
+  AnimBindings bindings;
+  const std::vector<AnimSampler::Layer> layers = {{&anim->clips[1], 0.5f, WrapMode::Loop, 1, 1}};
+  AnimSampler::Apply(body, layers, bindings);
+  ASSERT_EQ(bindings.clips.size(), 1u);
+  const std::uint64_t bound = bindings.epoch;
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool under;
+  } changes[] = {
+      {"an object elsewhere destroyed", [&] { Destroy(elsewhere); }, false},
+      {"an object made elsewhere", [&] { CreateObject("Barrel"); }, false},
+      {"a child renamed", [&] { hat.SetName("Cap"); }, true},
+      {"a child destroyed", [&] { Destroy(hat); }, true},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = bindings.epoch;
+    c.change();
+    w.Frames(1);
+    AnimSampler::Apply(body, layers, bindings);
+    if (c.under)
+      EXPECT_NE(bindings.epoch, before);
+    else
+      EXPECT_EQ(bindings.epoch, bound);
+    EXPECT_NEAR(ArmX(), 15, 1e-3);
+  }
 }
 
 // A figure whose "Head" carries a collider and whose "Arm" does not, both slid by one clip

@@ -87,7 +87,7 @@ int SlotOf(Transform* t, AnimProperty property, AnimSampler::Bindings& bindings)
   return static_cast<int>(bindings.slots.size() - 1);
 }
 
-// The clip's curve slots, looked up again only when the hierarchy or the clip changed.
+// The clip's curve slots, bound once for each clip.
 AnimSampler::Bindings::Clip& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
   const std::size_t n = static_cast<std::size_t>(clip.curves.Count());
   for (auto& c : bindings.clips)
@@ -108,11 +108,12 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
   static thread_local std::vector<Sum> sums;
   static thread_local std::vector<int> order;  // slots in the order their first curve came
   order.clear();
-  // A clip list that moved leaves entries nobody asks for: start over rather than grow.
-  if (bindings.epoch != Transform::HierarchyEpoch() || bindings.clips.size() > 64) {
+  // Looked up again after a change under the model only; a clip list that moved leaves
+  // entries nobody asks for: start over rather than grow.
+  if (bindings.epoch != root.TreeStamp() || bindings.clips.size() > 64) {
     bindings.clips.clear();
     bindings.slots.clear();
-    bindings.epoch = Transform::HierarchyEpoch();
+    bindings.epoch = root.TreeStamp();
   }
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;

@@ -15,6 +15,11 @@ std::uint64_t gHierarchyEpoch = 1;
 std::uint64_t Transform::HierarchyEpoch() { return gHierarchyEpoch; }
 void Transform::NoteHierarchyChange() { ++gHierarchyEpoch; }
 
+void Transform::NoteTreeChange() {
+  const std::uint64_t stamp = ++gHierarchyEpoch;
+  for (Transform* t = this; t; t = t->parent_) t->treeStamp_ = stamp;
+}
+
 void Transform::Changed() { dirty_ = true; }
 
 void Transform::Refresh() const {
@@ -202,7 +207,7 @@ void Transform::SetAsLastSibling() {
   auto& ch = parent_->children_;
   auto it = std::find(ch.begin(), ch.end(), this);
   if (it != ch.end()) std::rotate(it, it + 1, ch.end());
-  NoteHierarchyChange();
+  NoteTreeChange();
 }
 
 }  // namespace rw

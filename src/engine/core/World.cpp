@@ -200,7 +200,7 @@ void World::Commit(const std::vector<GameObject*>& roots) {
   };
   for (GameObject* r : roots) collect(*r);
   for (GameObject* go : order) go->inWorld_ = true;
-  Transform::NoteHierarchyChange();
+  for (GameObject* r : roots) r->GetTransform().NoteTreeChange();
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> moving;
   auto rest = std::stable_partition(staged_.begin(), staged_.end(), [](auto& p) { return !p->inWorld_; });
   for (auto it = rest; it != staged_.end(); ++it) moving.emplace(it->get(), std::move(*it));
@@ -243,7 +243,7 @@ void World::Discard(const std::vector<GameObject*>& roots) {
     for (Transform* c : go.GetTransform().Children()) collect(c->Owner());
   };
   for (GameObject* r : roots) collect(*r);
-  Transform::NoteHierarchyChange();
+  for (GameObject* r : roots) r->GetTransform().NoteTreeChange();
   for (GameObject* r : roots)
     if (Transform* p = r->GetTransform().Parent()) {
       auto& ch = p->children_;
@@ -373,10 +373,11 @@ void World::SetParent(Transform& child, Transform* parent, bool worldStays) {
   if (child.parent_) {
     auto& ch = child.parent_->children_;
     ch.erase(std::remove(ch.begin(), ch.end(), &child), ch.end());
+    child.parent_->NoteTreeChange();
   }
   child.parent_ = parent;
   if (parent) parent->children_.push_back(&child);
-  Transform::NoteHierarchyChange();
+  child.NoteTreeChange();
   child.Changed();
   if (worldStays) {
     child.SetPosition(pos);
@@ -398,7 +399,7 @@ void World::MarkDestroying(GameObject& go) {
   if (go.destroying_) return;
   go.destroying_ = true;
   marked_.push_back(&go);
-  Transform::NoteHierarchyChange();
+  go.GetTransform().NoteTreeChange();
   for (auto& c : go.components_) {
     c->destroying_ = true;
     Refresh(*c);
@@ -498,6 +499,7 @@ void World::Sweep() {
     if (Transform* p = go->GetTransform().Parent(); p && !p->Owner().destroying_) {
       auto& ch = p->children_;
       ch.erase(std::remove(ch.begin(), ch.end(), &go->GetTransform()), ch.end());
+      p->NoteTreeChange();  // pointers under it to what went are stale now
     }
   for (Component* c : lone)
     if (!c->Owner().destroying_) touched.push_back(&c->Owner());

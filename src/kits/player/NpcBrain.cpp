@@ -62,12 +62,12 @@ NavMeshAgent* NpcBrain::Agent() const {
 Animation* NpcBrain::Anim() const {
   // Kept while the hierarchy stands and the model stays shown.
   Animation* a = anim_.Get();
-  if (a && !a->IsDestroying() && animEpoch_ == Transform::HierarchyEpoch() && Owner().ActiveInHierarchy() &&
+  if (a && !a->IsDestroying() && animEpoch_ == GetTransform().TreeStamp() && Owner().ActiveInHierarchy() &&
       a->Owner().ActiveInHierarchy())
     return a;
   a = Owner().GetComponentInChildren<Animation>();
   anim_ = a;
-  animEpoch_ = Transform::HierarchyEpoch();
+  animEpoch_ = GetTransform().TreeStamp();
   return a;
 }
 
