@@ -307,7 +307,9 @@ void WindowBackend::PollEvents() {
   }
   if (paused_) WaitWhilePaused();
   mapper_.ApplyCursor(input, offscreen_ ? nullptr : window_);
-  mapper_.MovePadPointer(lastDelta_, input, offscreen_ ? nullptr : window_);
+  // By the step the last frame took, which a script may have fixed: the pointer then keeps
+  // pace with game time however slow the window's frames are.
+  mapper_.MovePadPointer(Time::UnscaledDelta(), input, offscreen_ ? nullptr : window_);
 }
 
 void WindowBackend::WaitWhilePaused() {
