@@ -162,8 +162,11 @@ TEST_F(ScreenshotTest, FixtureSceneShowsItsColoursWhereTheyBelong) {
 TEST_F(ScreenshotTest, RealWindowOnAVirtualDisplayDrawsTheSame) {
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
   std::string png = (dir_ / "window.png").string();
-  Result r = RunCommand(test::RenderingEnv() + " xvfb-run -a -s '-screen 0 1280x720x24' " + Quoted(ROTWATCH_BINARY) + " --assets " + Quoted(kAssets) +
-                 " --scene Colours --store :memory: --frames 3 --screenshot " + Quoted(png));
+  // Its display is looked for away from where the suite's other virtual displays start (the
+  // window scripts' from 99, the quit test's from 200), so that concurrent runs do not race for one.
+  Result r = RunCommand(test::RenderingEnv() + " xvfb-run -a -n " + std::to_string(700 + getpid() % 200) +
+                        " -s '-screen 0 1280x720x24' " + Quoted(ROTWATCH_BINARY) + " --assets " + Quoted(kAssets) +
+                        " --scene Colours --store :memory: --frames 3 --screenshot " + Quoted(png));
   if (r.output.find("no desktop front end in this build") != std::string::npos) GTEST_SKIP();
   ASSERT_EQ(r.status, 0) << r.output;
   ExpectFixtureColours(Load(png));
