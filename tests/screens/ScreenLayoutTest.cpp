@@ -180,20 +180,28 @@ TEST(ScreenLayoutTest, TheHudReadsAndKeepsItsBoxesApartOnEveryScreen) {
   }
 }
 
-// The dialogs, the briefing, the intro banner and the pause button scale as the HUD does: on every
-// screen each of their boxes lies on it and their text stays readable.
+// The dialogs, the briefing, the intro banner, the pause button and the main menu's settings and
+// exit panels scale as the HUD does: on every screen each of their boxes lies on it and their text
+// stays readable.
 TEST(ScreenLayoutTest, TheDialogsAndTheBannerReadAndStayOnEveryScreen) {
   const struct {
     int w, h;
   } screens[] = {{800, 600}, {1280, 720}, {2560, 1440}, {720, 1280}, {600, 1000}};
-  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story", "Flight"}) {
+  const std::vector<const char*> mission = {"Dialogs", "IntroCanvas"}, menu = {"PanelCanvas"};
+  const struct {
+    const char* scene;
+    const std::vector<const char*>& canvases;
+    int boxes;
+  } scenes[] = {{"GamePlay 1", mission, 40}, {"GamePlay 2", mission, 40}, {"GamePlay", mission, 40},
+                {"Story", mission, 40},      {"Flight", mission, 40},     {"MainMenu", menu, 20}};
+  for (const auto& [scene, canvases, least] : scenes) {
     SceneWorld s(scene);
     for (const auto& screen : screens) {
       const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
       s.io.Input().SetScreenSize(screen.w, screen.h);
       const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
       int seen = 0;
-      for (const char* canvas : {"Dialogs", "IntroCanvas"}) {
+      for (const char* canvas : canvases) {
         auto roots = s.Named(canvas);
         ASSERT_EQ(roots.size(), 1u) << where << ": " << canvas;
         std::vector<Transform*> todo(roots[0]->GetTransform().Children().begin(), roots[0]->GetTransform().Children().end());
@@ -214,7 +222,7 @@ TEST(ScreenLayoutTest, TheDialogsAndTheBannerReadAndStayOnEveryScreen) {
           ++seen;
         }
       }
-      EXPECT_GE(seen, 40) << where << ": the dialogs were not found";
+      EXPECT_GE(seen, least) << where << ": the dialogs were not found";
     }
   }
 }
