@@ -83,6 +83,27 @@ struct Collision {
   Transform& GetTransform() const { return gameObject->GetTransform(); }
 };
 
+class Collider;
+
+// A field that decides a collider's shape. It reads as its value; a write tells the collider,
+// so that the physics world looks again only at colliders whose fields were set, rather than
+// comparing every collider's fields each frame.
+template <class T>
+class ShapeField {
+ public:
+  ShapeField(Collider* owner, T value) : owner_(owner), value_(value) {}
+  ShapeField(const ShapeField&) = delete;
+  ShapeField& operator=(const ShapeField&) = delete;
+  ShapeField& operator=(const T& value);
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  const T* operator->() const { return &value_; }
+
+ private:
+  Collider* owner_;
+  T value_;
+};
+
 // The common base of every collider. The enabled flag and the object's activity decide whether
 // it is in the physics world; disabling, deactivating or destroying it ends its trigger
 // contacts (with exit events to the other side).
@@ -90,7 +111,7 @@ class Collider : public Behaviour {
  public:
   enum class Shape { Box, Sphere, Capsule, Mesh, Terrain, Controller };
 
-  bool isTrigger = false;
+  ShapeField<bool> isTrigger{this, false};
 
   virtual Shape ShapeKind() const = 0;
   // World bounds from the object's current transform (not the last physics step).
@@ -112,31 +133,41 @@ class Collider : public Behaviour {
 
  private:
   friend class PhysicsSystem;
+  template <class T>
+  friend class ShapeField;
+  void ShapeFieldSet();
   void* entry_ = nullptr;  // the physics world's record while registered
 };
 
+template <class T>
+ShapeField<T>& ShapeField<T>::operator=(const T& value) {
+  value_ = value;
+  owner_->ShapeFieldSet();
+  return *this;
+}
+
 class BoxCollider : public Collider {
  public:
-  Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};
+  ShapeField<Vec3> center{this, {0, 0, 0}};
+  ShapeField<Vec3> size{this, {1, 1, 1}};
   Shape ShapeKind() const override { return Shape::Box; }
-  Bounds LocalBounds() const override { return {center, size * 0.5f}; }
+  Bounds LocalBounds() const override { return {center, size.get() * 0.5f}; }
 };
 
 class SphereCollider : public Collider {
  public:
-  Vec3 center{0, 0, 0};
-  float radius = 0.5f;
+  ShapeField<Vec3> center{this, {0, 0, 0}};
+  ShapeField<float> radius{this, 0.5f};
   Shape ShapeKind() const override { return Shape::Sphere; }
-  Bounds LocalBounds() const override { return {center, Vec3(radius)}; }
+  Bounds LocalBounds() const override { return {center, Vec3(radius.get())}; }
 };
 
 class CapsuleCollider : public Collider {
  public:
-  Vec3 center{0, 0, 0};
-  float radius = 0.5f;
-  float height = 2;  // end to end, caps included
-  int direction = 1;  // axis: 0 x, 1 y, 2 z
+  ShapeField<Vec3> center{this, {0, 0, 0}};
+  ShapeField<float> radius{this, 0.5f};
+  ShapeField<float> height{this, 2};  // end to end, caps included
+  ShapeField<int> direction{this, 1};  // axis: 0 x, 1 y, 2 z
   Shape ShapeKind() const override { return Shape::Capsule; }
   Bounds LocalBounds() const override;
 };
@@ -252,9 +283,9 @@ enum CollisionFlags : int { kCollidedNone = 0, kCollidedSides = 1, kCollidedAbov
 // triggers (which see it enter) and ignores the colliders of its own object and descendants.
 class CharacterController : public Collider {
  public:
-  Vec3 center{0, 0, 0};
-  float radius = 0.5f;
-  float height = 2;
+  ShapeField<Vec3> center{this, {0, 0, 0}};
+  ShapeField<float> radius{this, 0.5f};
+  ShapeField<float> height{this, 2};
   float stepOffset = 0.3f;
   float slopeLimit = 45;  // degrees
   float skinWidth = 0.01f;

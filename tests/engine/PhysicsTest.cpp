@@ -430,6 +430,20 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAtTheNextStep) {
   world.Frame();
   ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-4f);
+
+  // Written through the registry, as scene files and drive scripts do, or turned into a
+  // trigger, which rays pass by.
+  Component& comp = *box.GetComponent<BoxCollider>();
+  const FieldDesc* size = comp.Type()->FindField("size");
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->Write(&comp, Tuple{3, {1, 5, 1, 0}}), "");
+  EXPECT_EQ(size->Read(&comp), Value(Tuple{3, {1, 5, 1, 0}}));
+  world.Frame();
+  ASSERT_TRUE(Physics::Raycast({4, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 2.5f, 1e-4f);
+  EXPECT_EQ(comp.Type()->FindField("isTrigger")->Write(&comp, true), "");
+  world.Frame();
+  EXPECT_FALSE(Physics::Raycast({4, 5, 0}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, NothingStepsWhileTimeIsStopped) {

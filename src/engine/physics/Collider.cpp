@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Physics.h"
 
 namespace rw {
@@ -64,9 +65,9 @@ Bounds Collider::GetBounds() const {
     case Shape::Controller: {
       auto& cc = static_cast<const CharacterController&>(*this);
       Vec3 sc = glm::abs(t.LossyScale());
-      float r = cc.radius * std::max(sc.x, sc.z);
-      float h = std::max(cc.height * sc.y, 2 * r);
-      return {t.Position() + t.Rotation() * (cc.center * t.LossyScale()), Vec3(r, h * 0.5f, r)};
+      float r = cc.radius.get() * std::max(sc.x, sc.z);
+      float h = std::max(cc.height.get() * sc.y, 2 * r);
+      return {t.Position() + t.Rotation() * (cc.center.get() * t.LossyScale()), Vec3(r, h * 0.5f, r)};
     }
     case Shape::Terrain: {
       Bounds b = LocalBounds();
@@ -84,6 +85,13 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
   return ps && ps->RaycastOne(*this, ray.origin, ray.direction, maxDistance, hit);
 }
 
+void Collider::ShapeFieldSet() {
+  auto* e = static_cast<PhysicsSystem::Impl::Entry*>(entry_);
+  if (!e || e->reshaped) return;
+  e->reshaped = true;
+  e->impl->reshaped.push_back(e);
+}
+
 void Collider::OnEnable() {
   if (PhysicsSystem* ps = PhysicsSystem::Current()) ps->Register(*this);
 }
@@ -98,10 +106,12 @@ void Collider::OnDestroy() {
 
 Bounds CapsuleCollider::LocalBounds() const {
   Vec3 e(radius);
-  e[std::clamp(direction, 0, 2)] = std::max(height * 0.5f, radius);
+  e[std::clamp(direction.get(), 0, 2)] = std::max(height * 0.5f, radius.get());
   return {center, e};
 }
 
-Bounds CharacterController::LocalBounds() const { return {center, Vec3(radius, std::max(height * 0.5f, radius), radius)}; }
+Bounds CharacterController::LocalBounds() const {
+  return {center, Vec3(radius.get(), std::max(height * 0.5f, radius.get()), radius.get())};
+}
 
 }  // namespace rw

@@ -92,26 +92,26 @@ ColliderShape ColliderShape::Build(const Collider& c, Vec3 scale, bool convexOnl
   switch (c.ShapeKind()) {
     case Collider::Shape::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      out.shape = std::make_unique<btBoxShape>(ToBt(Dim(AbsScale(b.size * scale) * 0.5f)));
-      out.offset = Offset(b.center * scale);
+      out.shape = std::make_unique<btBoxShape>(ToBt(Dim(AbsScale(b.size.get() * scale) * 0.5f)));
+      out.offset = Offset(b.center.get() * scale);
       break;
     }
     case Collider::Shape::Sphere: {
       auto& sp = static_cast<const SphereCollider&>(c);
-      out.shape = std::make_unique<btSphereShape>(Dim(sp.radius * std::max(s.x, std::max(s.y, s.z))));
-      out.offset = Offset(sp.center * scale);
+      out.shape = std::make_unique<btSphereShape>(Dim(sp.radius.get() * std::max(s.x, std::max(s.y, s.z))));
+      out.offset = Offset(sp.center.get() * scale);
       break;
     }
     case Collider::Shape::Capsule: {
       auto& cp = static_cast<const CapsuleCollider&>(c);
-      out.shape = MakeCapsule(CapsuleOf(cp.radius, cp.height, cp.direction, scale));
-      out.offset = Offset(cp.center * scale);
+      out.shape = MakeCapsule(CapsuleOf(cp.radius.get(), cp.height.get(), cp.direction.get(), scale));
+      out.offset = Offset(cp.center.get() * scale);
       break;
     }
     case Collider::Shape::Controller: {
       auto& cc = static_cast<const CharacterController&>(c);
-      out.shape = MakeCapsule(CapsuleOf(cc.radius, cc.height, 1, scale));
-      out.offset = Offset(cc.center * scale);
+      out.shape = MakeCapsule(CapsuleOf(cc.radius.get(), cc.height.get(), 1, scale));
+      out.offset = Offset(cc.center.get() * scale);
       out.upright = true;
       break;
     }
@@ -183,27 +183,27 @@ void AppendWorldTriangles(const Collider& c, std::vector<Vec3>& verts, std::vect
       auto& b = static_cast<const BoxCollider&>(c);
       AppendPrimitive(MeshPrimitive::Box, local, localTris);
       glm::mat4 m = t.LocalToWorld();
-      emit([&](Vec3 v) { return Vec3(m * glm::vec4(b.center + v * b.size, 1)); });
+      emit([&](Vec3 v) { return Vec3(m * glm::vec4(b.center.get() + v * b.size.get(), 1)); });
       break;
     }
     case Collider::Shape::Sphere: {
       auto& sp = static_cast<const SphereCollider&>(c);
       AppendPrimitive(MeshPrimitive::Sphere, local, localTris);
       Vec3 s = AbsScale(scale);
-      float r = sp.radius * std::max(s.x, std::max(s.y, s.z));
-      emit([&](Vec3 v) { return position + rotation * (sp.center * scale + v * (2 * r)); });
+      float r = sp.radius.get() * std::max(s.x, std::max(s.y, s.z));
+      emit([&](Vec3 v) { return position + rotation * (sp.center.get() * scale + v * (2 * r)); });
       break;
     }
     case Collider::Shape::Capsule: {
       auto& cp = static_cast<const CapsuleCollider&>(c);
-      CapsuleTriangles(CapsuleOf(cp.radius, cp.height, cp.direction, scale), local, localTris);
-      emit([&](Vec3 v) { return position + rotation * (cp.center * scale + v); });
+      CapsuleTriangles(CapsuleOf(cp.radius.get(), cp.height.get(), cp.direction.get(), scale), local, localTris);
+      emit([&](Vec3 v) { return position + rotation * (cp.center.get() * scale + v); });
       break;
     }
     case Collider::Shape::Controller: {
       auto& cc = static_cast<const CharacterController&>(c);
-      CapsuleTriangles(CapsuleOf(cc.radius, cc.height, 1, scale), local, localTris);
-      emit([&](Vec3 v) { return position + rotation * (cc.center * scale) + v; });
+      CapsuleTriangles(CapsuleOf(cc.radius.get(), cc.height.get(), 1, scale), local, localTris);
+      emit([&](Vec3 v) { return position + rotation * (cc.center.get() * scale) + v; });
       break;
     }
     case Collider::Shape::Mesh: {

@@ -211,9 +211,12 @@ void PhysicsSystem::Register(Collider& c) {
   e->transform = &c.GetTransform();
   e->seq = impl_->nextSeq++;
   e->controller = c.ShapeKind() == Collider::Shape::Controller;
+  e->impl = impl_.get();
   c.entry_ = e.get();
   impl_->bySeq[e->seq] = e.get();
   if (e->controller) impl_->controllers.push_back(e.get());
+  if (c.ShapeKind() == Collider::Shape::Mesh || c.ShapeKind() == Collider::Shape::Terrain)
+    impl_->compared.push_back(e.get());
   impl_->entries.push_back(std::move(e));
   impl_->dirty = true;
 }
@@ -237,9 +240,7 @@ void PhysicsSystem::Unregister(Collider& c) {
   impl_->UnbuildEntry(*e);
   impl_->bySeq.erase(seq);
   c.entry_ = nullptr;
-  auto& list = impl_->entries;
-  std::erase(impl_->controllers, e);
-  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
+  impl_->Forget(*e);
   if (controller) impl_->dirty = true;  // owners of its descendants change
   // The other side hears that the contact ended; hooks may unregister more, so look each up.
   for (auto& [otherSeq, wasTrigger] : ended) {
@@ -312,14 +313,19 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
     impl_->UnbuildEntry(*e);
     impl_->bySeq.erase(seq);
     col->entry_ = nullptr;
-    auto& list = impl_->entries;
-    std::erase(impl_->controllers, e);
-  list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == e; }));
+    impl_->Forget(*e);
   }
   if (auto* rb = dynamic_cast<Rigidbody*>(&c); rb && rb->body_) UnregisterBody(*rb);
 }
 
 // ---- Structure ---------------------------------------------------------------------------
+
+void PhysicsSystem::Impl::Forget(Entry& e) {
+  std::erase(controllers, &e);
+  if (e.reshaped) std::erase(reshaped, &e);
+  std::erase(compared, &e);
+  entries.erase(std::find_if(entries.begin(), entries.end(), [&](auto& p) { return p.get() == &e; }));
+}
 
 PhysicsSystem::Impl::Body* PhysicsSystem::Impl::FindBody(const Collider& c) const {
   for (const GameObject* g = &c.Owner(); g;
@@ -345,22 +351,22 @@ PhysicsSystem::Impl::Key PhysicsSystem::Impl::MakeKey(const Collider& c, Vec3 sc
   switch (k.kind) {
     case Collider::Shape::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      put({b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+      put({b.center->x, b.center->y, b.center->z, b.size->x, b.size->y, b.size->z});
       break;
     }
     case Collider::Shape::Sphere: {
       auto& s = static_cast<const SphereCollider&>(c);
-      put({s.center.x, s.center.y, s.center.z, s.radius});
+      put({s.center->x, s.center->y, s.center->z, s.radius});
       break;
     }
     case Collider::Shape::Capsule: {
       auto& s = static_cast<const CapsuleCollider&>(c);
-      put({s.center.x, s.center.y, s.center.z, s.radius, s.height, static_cast<float>(s.direction)});
+      put({s.center->x, s.center->y, s.center->z, s.radius, s.height, static_cast<float>(s.direction.get())});
       break;
     }
     case Collider::Shape::Controller: {
       auto& s = static_cast<const CharacterController&>(c);
-      put({s.center.x, s.center.y, s.center.z, s.radius, s.height});
+      put({s.center->x, s.center->y, s.center->z, s.radius, s.height});
       break;
     }
     case Collider::Shape::Mesh: {
@@ -393,19 +399,19 @@ bool PhysicsSystem::Impl::ShapeFieldsChanged(const Entry& e) const {
   switch (k.kind) {
     case Collider::Shape::Box: {
       auto& b = static_cast<const BoxCollider&>(c);
-      return !same({b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z});
+      return !same({b.center->x, b.center->y, b.center->z, b.size->x, b.size->y, b.size->z});
     }
     case Collider::Shape::Sphere: {
       auto& b = static_cast<const SphereCollider&>(c);
-      return !same({b.center.x, b.center.y, b.center.z, b.radius});
+      return !same({b.center->x, b.center->y, b.center->z, b.radius});
     }
     case Collider::Shape::Capsule: {
       auto& b = static_cast<const CapsuleCollider&>(c);
-      return !same({b.center.x, b.center.y, b.center.z, b.radius, b.height, static_cast<float>(b.direction)});
+      return !same({b.center->x, b.center->y, b.center->z, b.radius, b.height, static_cast<float>(b.direction.get())});
     }
     case Collider::Shape::Controller: {
       auto& b = static_cast<const CharacterController&>(c);
-      return !same({b.center.x, b.center.y, b.center.z, b.radius, b.height});
+      return !same({b.center->x, b.center->y, b.center->z, b.radius, b.height});
     }
     default: return !(MakeKey(c, k.scale) == k);
   }
@@ -563,6 +569,7 @@ void PhysicsSystem::Impl::BuildEntry(Entry& e) {
   e.key = MakeKey(c, scale);
   e.trigger = c.isTrigger && !e.controller;
   e.built = true;
+  e.stamp = t.ChangeStamp();
   if (b) {
     e.body = b;
     b->children.push_back(&e);
@@ -581,7 +588,6 @@ void PhysicsSystem::Impl::BuildEntry(Entry& e) {
   e.object->setUserIndex(kEntryRecord);
   Vec3 position = t.Position();
   Quat rotation = t.Rotation();
-  e.stamp = t.ChangeStamp();
   e.pose = Finite(position) && Finite(rotation) ? e.shape.Pose(position, rotation) : btTransform::getIdentity();
   e.object->setWorldTransform(e.pose);
   int g = GroupOf(e);
@@ -706,21 +712,36 @@ void PhysicsSystem::Impl::UnbuildBody(Body& b) {
 
 // ---- Synchronisation -----------------------------------------------------------------------
 
-void PhysicsSystem::Impl::SyncEntry(Entry& e, bool checkShape) {
+void PhysicsSystem::Impl::Rebuild(Entry& e) {
+  UnbuildEntry(e);
+  BuildEntry(e);
+  if (e.body) RebuildCompound(*e.body);
+}
+
+void PhysicsSystem::Impl::Reshape() {
+  // In registration order, as when every collider was compared in turn.
+  std::vector<Entry*> set = std::move(reshaped);
+  reshaped.clear();
+  std::sort(set.begin(), set.end(), [](const Entry* a, const Entry* b) { return a->seq < b->seq; });
+  for (Entry* e : set) e->reshaped = false;
+  for (Entry* e : set)
+    if (e->built && ShapeFieldsChanged(*e)) Rebuild(*e);
+  for (std::size_t i = 0; i < compared.size(); ++i)
+    if (compared[i]->built && ShapeFieldsChanged(*compared[i])) Rebuild(*compared[i]);
+}
+
+void PhysicsSystem::Impl::SyncEntry(Entry& e) {
   const Transform& t = *e.transform;
   const std::uint64_t stamp = t.ChangeStamp();
-  const bool moved = stamp != e.stamp;
-  if (!moved && !checkShape) return;
-  // Unmoved, its scale is the one the shape was built at, so only the fields can differ.
-  const bool rescaled = moved && e.key.kind != Collider::Shape::Terrain && t.LossyScale() != e.key.scale;
-  if (rescaled || ShapeFieldsChanged(e)) {
-    UnbuildEntry(e);
-    BuildEntry(e);
-    if (e.body) RebuildCompound(*e.body);
+  if (stamp == e.stamp) return;
+  // A moved collider whose fields were set takes its new shape with its new pose.
+  if ((e.key.kind != Collider::Shape::Terrain && t.LossyScale() != e.key.scale) ||
+      (e.reshaped && ShapeFieldsChanged(e))) {
+    Rebuild(e);
     return;
   }
-  if (!e.object || !moved) return;
   e.stamp = stamp;
+  if (!e.object) return;
   Vec3 position = t.Position();
   Quat rotation = t.Rotation();
   // A broken transform (NaN from a behaviour's arithmetic) leaves the collider where it was.
@@ -792,16 +813,17 @@ void PhysicsSystem::Impl::SyncBody(Body& b) {
 
 void PhysicsSystem::Impl::SyncAll(bool everyShape) {
   SyncIfDirty();
-  // Shape fields (sizes, radii, the trigger flag) are plain fields: a change shows only by
-  // comparison, so they are compared once a frame; poses follow every change at once.
+  // A shape follows its fields once a frame (the colliders whose fields were set, and the
+  // meshes and terrains, whose lists change in place); poses follow every change at once.
   const long long frame = world.Time().frame;
   const bool checkShapes = everyShape || frame != shapesCheckedFrame;
   shapesCheckedFrame = frame;
   for (auto& b : bodies)
     if (b->built) SyncBody(*b);
-  // By index: a shape rebuild keeps the list as it is, but be safe against growth.
+  if (checkShapes) Reshape();
+  // By index: a rebuild keeps the list as it is, but be safe against growth.
   for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i]->built) SyncEntry(*entries[i], checkShapes);
+    if (entries[i]->built) SyncEntry(*entries[i]);
   SyncIfDirty();
 }
 

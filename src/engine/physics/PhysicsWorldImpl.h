@@ -50,6 +50,7 @@ struct PhysicsSystem::Impl {
   };
 
   struct Entry {
+    Impl* impl = nullptr;
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's, kept to spare the lookup each sync
     std::uint64_t seq = 0;
@@ -64,6 +65,7 @@ struct PhysicsSystem::Impl {
     Key key;
     btTransform pose = btTransform::getIdentity();
     std::uint64_t stamp = 0;  // the transform's change stamp that pose was taken at
+    bool reshaped = false;    // a shape field was set since the last look
     // Controllers: where their last move left them, and whether a step since found them
     // overlapping something solid.
     bool moved = false;
@@ -133,6 +135,10 @@ struct PhysicsSystem::Impl {
   std::vector<std::unique_ptr<Body>> bodies;
   std::unordered_map<std::uint64_t, Entry*> bySeq;
   std::vector<Entry*> controllers;  // the character controllers among the entries
+  // Colliders with a shape field set since the shapes were last looked at, and those whose
+  // fields are lists that change in place (meshes, terrains), compared instead.
+  std::vector<Entry*> reshaped;
+  std::vector<Entry*> compared;
   std::vector<std::unique_ptr<JointRec>> joints;
   // Bodies in the order their poses are written back: a body above another in the hierarchy
   // first, so writing it does not carry the one below away from its own pose.
@@ -162,7 +168,10 @@ struct PhysicsSystem::Impl {
   void UnbuildJoint(JointRec& j);
   void UnbuildJointsOf(const Body& b);
   void OrderWrites();
-  void SyncEntry(Entry& e, bool checkShape);
+  void SyncEntry(Entry& e);
+  void Reshape();
+  void Rebuild(Entry& e);
+  void Forget(Entry& e);
   void SyncBody(Body& b);
   void ApplyBodyProperties(Body& b);
   void WriteBackBodies();

@@ -8,9 +8,9 @@ namespace rw {
 struct CharacterControllerFields {
   static void Register(Registry& r) {
     r.Add<CharacterController, Collider>("CharacterController")
-        .Field("center", &CharacterController::center)
-        .Field("radius", &CharacterController::radius)
-        .Field("height", &CharacterController::height)
+        .Property("center", [](const CharacterController& c) { return c.center.get(); }, [](CharacterController& c, Vec3 v) { c.center = v; })
+        .Property("radius", [](const CharacterController& c) { return c.radius.get(); }, [](CharacterController& c, float v) { c.radius = v; })
+        .Property("height", [](const CharacterController& c) { return c.height.get(); }, [](CharacterController& c, float v) { c.height = v; })
         .Field("stepOffset", &CharacterController::stepOffset)
         .Field("slopeLimit", &CharacterController::slopeLimit)
         .Field("minMoveDistance", &CharacterController::minMoveDistance)
@@ -23,16 +23,16 @@ struct CharacterControllerFields {
 void RegisterNavigationTypes(Registry& r);
 
 void RegisterPhysicsTypes(Registry& r) {
-  r.Add<Collider, Behaviour>("Collider").Field("isTrigger", &Collider::isTrigger);
-  r.Add<BoxCollider, Collider>("BoxCollider").Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+  r.Add<Collider, Behaviour>("Collider").Property("isTrigger", [](const Collider& c) { return c.isTrigger.get(); }, [](Collider& c, bool v) { c.isTrigger = v; });
+  r.Add<BoxCollider, Collider>("BoxCollider").Property("center", [](const BoxCollider& c) { return c.center.get(); }, [](BoxCollider& c, Vec3 v) { c.center = v; }).Property("size", [](const BoxCollider& c) { return c.size.get(); }, [](BoxCollider& c, Vec3 v) { c.size = v; });
   r.Add<SphereCollider, Collider>("SphereCollider")
-      .Field("center", &SphereCollider::center)
-      .Field("radius", &SphereCollider::radius);
+      .Property("center", [](const SphereCollider& c) { return c.center.get(); }, [](SphereCollider& c, Vec3 v) { c.center = v; })
+      .Property("radius", [](const SphereCollider& c) { return c.radius.get(); }, [](SphereCollider& c, float v) { c.radius = v; });
   r.Add<CapsuleCollider, Collider>("CapsuleCollider")
-      .Field("center", &CapsuleCollider::center)
-      .Field("radius", &CapsuleCollider::radius)
-      .Field("height", &CapsuleCollider::height)
-      .Field("direction", &CapsuleCollider::direction);
+      .Property("center", [](const CapsuleCollider& c) { return c.center.get(); }, [](CapsuleCollider& c, Vec3 v) { c.center = v; })
+      .Property("radius", [](const CapsuleCollider& c) { return c.radius.get(); }, [](CapsuleCollider& c, float v) { c.radius = v; })
+      .Property("height", [](const CapsuleCollider& c) { return c.height.get(); }, [](CapsuleCollider& c, float v) { c.height = v; })
+      .Property("direction", [](const CapsuleCollider& c) { return c.direction.get(); }, [](CapsuleCollider& c, int v) { c.direction = v; });
   r.Add<MeshCollider, Collider>("MeshCollider")
       .Field("mesh", &MeshCollider::mesh)
       .Field("convex", &MeshCollider::convex)
