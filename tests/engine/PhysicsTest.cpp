@@ -536,13 +536,26 @@ TEST_F(PhysicsTest, RestingBodiesSleepAndWakeWhenHitOrWhenWhatHoldsThemMoves) {
   GameObject& other = world.CreateObject("Other");
   other.GetTransform().SetPosition({40, 3, 0});
   other.AddComponent<SphereCollider>().radius = 0.5f;
-  other.AddComponent<Rigidbody>();
+  auto& otherBody = other.AddComponent<Rigidbody>();
   for (int i = 0; i < 180; ++i) world.Frame();
   EXPECT_NEAR(other.GetTransform().Position().y, 0.5f, 0.03f);
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({44, 5, 0}, {0, -1, 0}, hit));
   EXPECT_EQ(hit.collider.Get(), floor.GetComponent<BoxCollider>());
   EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 4.0f));
+
+  // A sleeper that goes while time stands still, between two moves of what it lay on.
+  for (int i = 0; i < 400 && !otherBody.IsSleeping(); ++i) world.Frame();
+  ASSERT_TRUE(otherBody.IsSleeping());
+  Time::SetScale(0);
+  floor.GetTransform().SetPosition({40, -0.5f, 0.01f});
+  world.Frame();
+  Destroy(other);
+  world.Frame();
+  floor.GetTransform().SetPosition({40, -0.5f, 0});
+  world.Frame();
+  Time::SetScale(1);
+  EXPECT_TRUE(Physics::Raycast({44, 5, 0}, {0, -1, 0}));
 }
 
 TEST_F(PhysicsTest, IgnoredLayersNeitherCollideNorTrigger) {

@@ -47,6 +47,17 @@ void StepWorld::removeCollisionObject(btCollisionObject* object) {
   }
 }
 
+// The sleepers gathered hold no body that has left or arrived since.
+void StepWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  sleepersAt_ = -1;
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+}
+
+void StepWorld::removeRigidBody(btRigidBody* body) {
+  sleepersAt_ = -1;
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
 const std::vector<btRigidBody*>& StepWorld::Sleepers() {
   if (sleepersAt_ != steps_) {
     sleepers_.clear();

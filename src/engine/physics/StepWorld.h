@@ -21,6 +21,9 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 
   void addCollisionObject(btCollisionObject* object, int group, int mask) override;
   void removeCollisionObject(btCollisionObject* object) override;
+  using btDiscreteDynamicsWorld::addRigidBody;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
 
   // Puts an object at pose and brings its bounds up to date. A still one also wakes the
   // sleeping bodies its old or new bounds meet: nothing else would, and a body resting on it
