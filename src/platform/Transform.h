@@ -103,6 +103,7 @@ class Transform final : public Component {
   mutable bool dirty_ = true;               // the local pose changed since world_ was made
   mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
   mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
+  mutable std::uint64_t checked_ = 0;       // the count of changes anywhere when last brought up to date
   std::uint64_t treeStamp_ = 0;
   struct Offset {
     glm::mat4 matrix{1.0f};

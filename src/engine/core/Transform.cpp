@@ -10,6 +10,7 @@ namespace rw {
 namespace {
 std::uint64_t gLastStamp = 0;
 std::uint64_t gHierarchyEpoch = 1;
+std::uint64_t gChanges = 1;  // local poses changed anywhere, counted
 }
 
 std::uint64_t Transform::HierarchyEpoch() { return gHierarchyEpoch; }
@@ -20,9 +21,15 @@ void Transform::NoteTreeChange() {
   for (Transform* t = this; t; t = t->parent_) t->treeStamp_ = stamp;
 }
 
-void Transform::Changed() { dirty_ = true; }
+void Transform::Changed() {
+  dirty_ = true;
+  ++gChanges;
+}
 
 void Transform::Refresh() const {
+  // Nothing anywhere changed since the last look: no walk up the chain.
+  if (checked_ == gChanges) return;
+  checked_ = gChanges;
   // Up to date when nothing changed here and the parent's pose is the one this was made from.
   if (parent_) {
     parent_->Refresh();
