@@ -1,9 +1,10 @@
 #pragma once
 // Coarser versions of the round primitives for objects that cover few pixels: same size,
-// same axis, about a half (middle), a quarter (coarse) or a tenth (tiny) of the triangles.
-// Software rasterisers spend much of a frame on vertices, and a sphere 60 pixels across looks
-// the same with 12 segments as with 24. Each level starts where its outline strays from the
-// round one by one to two pixels, so that a change of level moves a pixel or less.
+// same axis, about two fifths (middle), a sixth (coarse) or a fifteenth (tiny) of the triangles.
+// A software rasteriser pays for every triangle (its vertices, set-up and the part-covered
+// blocks along its edges), and a sphere 60 pixels across looks the same with 12 segments as
+// with 24. Each level starts where its outline strays from the round one by one to two
+// pixels, so that a change of level moves a pixel or less.
 #include "platform/Render.h"
 
 namespace rw {
