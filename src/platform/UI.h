@@ -74,6 +74,9 @@ class Canvas : public Behaviour {
   int sortingOrder = 0;
   CanvasScaleMode uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1280, 720};
+  // When set (both sides above 0), a screen taller than wide is fitted to this instead, so a
+  // screen can lay itself out afresh for portrait (see PortraitRect) rather than shrink.
+  Vec2 portraitReferenceResolution{0, 0};
 
   // Screen pixels per layout unit for the current screen (a nested canvas takes its root's).
   float ScaleFactor() const;
@@ -105,6 +108,21 @@ class RectTransform : public Component {
   RectTransform* ParentRect() const;
   // Screen pixels per unit of anchoredPosition: the scales of the parents multiplied.
   Vec2 ParentScreenScale() const;
+};
+
+// The rectangle its object's RectTransform takes while the screen is taller than wide, in place
+// of its own; the RectTransform's values stay as they are for the other screens.
+class PortraitRect : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+  // In place of the transform's scale (x, y), so a panel can grow where portrait leaves room.
+  Vec2 scale{1, 1};
+
+  static bool ScreenIsPortrait();
 };
 
 // What texts and images share: a colour and whether the pointer can hit them.

@@ -414,6 +414,76 @@ TEST(ScreenLayoutTest, TheAmmoPanelNamesEachWeaponAsTheShopDoes) {
   EXPECT_EQ(guns, 4);
 }
 
+// The front-end screens lay themselves out afresh in portrait rather than shrink: on each screen
+// every box lies on it, no two buttons seen together overlap and every text reads. Buttons are
+// seen together when the nearest hidden panel above them is the same one (or none).
+TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScreen) {
+  const struct {
+    int w, h;
+  } screens[] = {{1280, 720}, {2560, 1440}, {720, 1280}, {600, 1000}};
+  const struct {
+    const char* scene;
+    std::vector<const char*> canvases;
+  } scenes[] = {{"MainMenu", {"MenuCanvas", "StoreNotice", "Loading"}}, {"MissionSelection", {"Canvas", "MainLoading"}}};
+  for (const auto& [scene, canvases] : scenes) {
+    SceneWorld s(scene);
+    for (const auto& screen : screens) {
+      const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
+      s.io.Input().SetScreenSize(screen.w, screen.h);
+      const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
+      struct Seen {
+        std::string name;
+        Rect rect;
+        const GameObject* group;
+      };
+      std::vector<Seen> buttons;
+      int texts = 0;
+      for (const char* canvas : canvases) {
+        auto roots = s.Named(canvas);
+        ASSERT_EQ(roots.size(), 1u) << where << ": " << canvas;
+        struct Item {
+          Transform* t;
+          const GameObject* group;
+          bool scrolled;
+        };
+        std::vector<Item> todo;
+        for (Transform* c : roots[0]->GetTransform().Children()) todo.push_back({c, nullptr, false});
+        while (!todo.empty()) {
+          auto [t, group, scrolled] = todo.back();
+          todo.pop_back();
+          GameObject& go = t->Owner();
+          if (!go.ActiveSelf()) group = &go;
+          // A scroll view's content runs past its viewport by design.
+          const bool inside = scrolled || go.GetComponent<ScrollView>() != nullptr;
+          for (Transform* c : t->Children()) todo.push_back({c, group, inside});
+          const RectTransform* rt = go.GetComponent<RectTransform>();
+          if (!rt) continue;
+          const Rect r = rt->ScreenRect();
+          // A band may run past both sides of the screen.
+          const bool band = r.x <= 0 && r.x + r.width >= W && !go.GetComponent<Button>();
+          if (!inside && !band)
+            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
+                << where << ": " << go.Name() << " " << Describe(r) << " is off the screen";
+          if (const Text* text = go.GetComponent<Text>()) {
+            const float pixels = static_cast<float>(text->fontSize) * rt->ParentScreenScale().y;
+            EXPECT_GE(pixels, 14.0f) << where << ": " << go.Name() << " \"" << text->text << "\" is " << pixels
+                                     << " pixels tall";
+            ++texts;
+          }
+          if (go.GetComponent<Button>() && !inside) buttons.push_back({go.Name(), r, group});
+        }
+      }
+      EXPECT_GE(texts, 20) << where;
+      for (std::size_t i = 0; i < buttons.size(); ++i)
+        for (std::size_t j = i + 1; j < buttons.size(); ++j)
+          if (buttons[i].group == buttons[j].group)
+            EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect))
+                << where << ": " << buttons[i].name << " " << Describe(buttons[i].rect) << " and " << buttons[j].name
+                << " " << Describe(buttons[j].rect);
+    }
+  }
+}
+
 TEST(ScreenLayoutTest, NoScreenTextMisleads) {
   struct Wrong {
     const char* text;

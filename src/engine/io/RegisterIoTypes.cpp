@@ -94,13 +94,21 @@ void RegisterUi(Registry& r) {
   r.Add<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("uiScaleMode", &Canvas::uiScaleMode)
-      .Field("referenceResolution", &Canvas::referenceResolution);
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("portraitReferenceResolution", &Canvas::portraitReferenceResolution);
   r.Add<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta)
       .Field("pivot", &RectTransform::pivot);
+  r.Add<PortraitRect>("PortraitRect")
+      .Field("anchorMin", &PortraitRect::anchorMin)
+      .Field("anchorMax", &PortraitRect::anchorMax)
+      .Field("anchoredPosition", &PortraitRect::anchoredPosition)
+      .Field("sizeDelta", &PortraitRect::sizeDelta)
+      .Field("pivot", &PortraitRect::pivot)
+      .Field("scale", &PortraitRect::scale);
   r.Add<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget).Info().create =
       nullptr;
   r.Add<Text, Graphic>("Text")

@@ -28,6 +28,10 @@ float Canvas::ScaleFactor() const {
   for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
     if (auto* c = t->Owner().GetComponent<Canvas>()) root = c;
   const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  const Vec2 portrait = root->portraitReferenceResolution;
+  if (root->uiScaleMode != CanvasScaleMode::ConstantPixelSize && Usable(portrait.x) && Usable(portrait.y) &&
+      PortraitRect::ScreenIsPortrait())
+    return FitScale(screen, portrait);
   switch (root->uiScaleMode) {
     case CanvasScaleMode::ConstantPixelSize: return 1;
     case CanvasScaleMode::MatchShorterSide: return ShorterSideScale(screen, root->referenceResolution);
@@ -35,6 +39,8 @@ float Canvas::ScaleFactor() const {
   }
   return FitScale(screen, root->referenceResolution);
 }
+
+bool PortraitRect::ScreenIsPortrait() { return Screen::Height() > Screen::Width(); }
 
 float Screen::UiScale() {
   return Canvas::FitScale({static_cast<float>(Width()), static_cast<float>(Height())}, kReference);

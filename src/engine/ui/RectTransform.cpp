@@ -41,13 +41,16 @@ Frame Compute(const RectTransform& rt) {
   const Frame parent = ParentFrame(rt);
   const Rect& pr = parent.rect;
   const Vec2 origin{pr.x, pr.y}, span{pr.width, pr.height};
-  const Vec2 amin = origin + rt.anchorMin * span, amax = origin + rt.anchorMax * span;
-  const Vec2 size = (amax - amin) + rt.sizeDelta;
-  const Vec2 pivotAt = amin + (amax - amin) * rt.pivot + rt.anchoredPosition;
+  const PortraitRect* alt = PortraitRect::ScreenIsPortrait() ? rt.GetComponent<PortraitRect>() : nullptr;
+  const Vec2 anchorMin = alt ? alt->anchorMin : rt.anchorMin, anchorMax = alt ? alt->anchorMax : rt.anchorMax;
+  const Vec2 pivot = alt ? alt->pivot : rt.pivot;
+  const Vec2 amin = origin + anchorMin * span, amax = origin + anchorMax * span;
+  const Vec2 size = (amax - amin) + (alt ? alt->sizeDelta : rt.sizeDelta);
+  const Vec2 pivotAt = amin + (amax - amin) * pivot + (alt ? alt->anchoredPosition : rt.anchoredPosition);
   Frame f;
-  f.rect = {pivotAt.x - size.x * rt.pivot.x, pivotAt.y - size.y * rt.pivot.y, size.x, size.y};
+  f.rect = {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
   const Vec3 ls = rt.GetTransform().LocalScale();
-  const Vec2 k{ls.x, ls.y};
+  const Vec2 k = alt ? alt->scale : Vec2{ls.x, ls.y};
   // Own scale about the pivot, then the parent's map.
   f.scale = parent.scale * k;
   f.offset = parent.scale * pivotAt * (Vec2{1, 1} - k) + parent.offset;
