@@ -9,6 +9,7 @@
 #include "screens/MissionSelection.h"
 #include "screens/MissionThreeSelection.h"
 #include "screens/MissionTwoSelection.h"
+#include "screens/PortraitCamera.h"
 #include "screens/SettingsScreen.h"
 #include "screens/SliderMenu.h"
 #include "screens/StoreNotice.h"
@@ -112,6 +113,10 @@ void RegisterScreenTypes(Registry& r) {
       .Static("mainmenufirst", &MainMenu::mainmenufirst)
       .Static("adsalternative", &MainMenu::adsalternative);
 
+  r.Add<PortraitCamera>("PortraitCamera")
+      .Field("portraitPosition", &PortraitCamera::portraitPosition)
+      .Field("portraitRotation", &PortraitCamera::portraitRotation)
+      .Op("Place", &PortraitCamera::Place);
   r.Add<StoreNotice>("StoreNotice")
       .Field("panel", &StoreNotice::panel)
       .Field("message", &StoreNotice::message)

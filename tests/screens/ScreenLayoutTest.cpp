@@ -11,6 +11,7 @@
 #include "engine/input/InputState.h"
 #include "engine/ui/GuiSystem.h"
 #include "platform/Player.h"
+#include "platform/Render.h"
 #include "engine/scene/SceneLoader.h"
 #include "platform/Input.h"
 #include "platform/Minimap.h"
@@ -424,7 +425,9 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
   const struct {
     const char* scene;
     std::vector<const char*> canvases;
-  } scenes[] = {{"MainMenu", {"MenuCanvas", "StoreNotice", "Loading"}}, {"MissionSelection", {"Canvas", "MainLoading"}}};
+  } scenes[] = {{"MainMenu", {"MenuCanvas", "StoreNotice", "Loading"}},
+                {"MissionSelection", {"Canvas", "MainLoading"}},
+                {"WeaponSlection", {"Canvas"}}};
   for (const auto& [scene, canvases] : scenes) {
     SceneWorld s(scene);
     for (const auto& screen : screens) {
@@ -480,6 +483,42 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
             EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect))
                 << where << ": " << buttons[i].name << " " << Describe(buttons[i].rect) << " and " << buttons[j].name
                 << " " << Describe(buttons[j].rect);
+    }
+  }
+}
+
+// The armory's camera stands back on a narrow screen, so each rifle on show stays whole in view.
+TEST(ScreenLayoutTest, TheArmorysRiflesStayWholeInViewOnEveryScreen) {
+  SceneWorld s("WeaponSlection");
+  s.tw.Frames(1);
+  auto display = s.Named("Display");
+  ASSERT_EQ(display.size(), 1u);
+  for (const auto [w, h] : {std::pair{1280, 720}, {720, 1280}, {600, 1000}}) {
+    s.io.Input().SetScreenSize(w, h);
+    s.tw.Frames(1);
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    for (Transform* rifle : display[0]->GetTransform().Children()) {
+      const std::string where = rifle->Owner().Name() + " at " + std::to_string(w) + " x " + std::to_string(h);
+      std::vector<Transform*> todo{rifle};
+      int parts = 0;
+      while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        for (Transform* c : t->Children()) todo.push_back(c);
+        const Renderer* r = t->Owner().GetComponent<Renderer>();
+        if (!r) continue;
+        const Bounds b = r->WorldBounds();
+        for (int corner = 0; corner < 8; ++corner) {
+          const Vec3 p{corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y,
+                       corner & 4 ? b.Max().z : b.Min().z};
+          const Vec3 q = camera->WorldToScreenPoint(p);
+          EXPECT_TRUE(q.x >= 0 && q.x <= static_cast<float>(w) && q.y >= 0 && q.y <= static_cast<float>(h))
+              << where << ": a part's corner is at (" << q.x << ", " << q.y << ")";
+        }
+        ++parts;
+      }
+      EXPECT_GT(parts, 0) << where;
     }
   }
 }
