@@ -57,7 +57,8 @@ nlohmann::json SyntheticScene() {
   for (int r = 0; r < kRooms; ++r) {
     json children = json::array();
     for (int c = 1; c < kPerRoom; ++c) {
-      std::string id = "r" + std::to_string(r) + "c" + std::to_string(c);
+      // Appended: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+      std::string id = std::string("r").append(std::to_string(r)).append("c").append(std::to_string(c));
       json child = {{"id", id}, {"position", {c, 0, r}}};
       if (c % 5 == 0) {
         child["template"] = "Crate";

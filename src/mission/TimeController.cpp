@@ -28,8 +28,12 @@ void TimeController::OnStart() {
 std::string TimeController::Display(float t) {
   std::int32_t seconds = num::Mod(num::TruncToInt(t), 60);
   std::int32_t minutes = num::TruncToInt(std::fabs(t / 60.0f));
-  std::string text = "0" + Format::Int(minutes) + ":";
-  text += seconds <= 9 ? "0" + Format::Int(seconds) : Format::Int(seconds);
+  // Appended piece by piece: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+  std::string text = "0";
+  text += Format::Int(minutes);
+  text += ':';
+  if (seconds <= 9) text += '0';
+  text += Format::Int(seconds);
   return text;
 }
 

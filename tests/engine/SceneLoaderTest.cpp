@@ -413,7 +413,9 @@ TEST_F(SceneLoaderTest, SharedTemplatesInstantiateAndCheckAllListsEveryProblem) 
 
 TEST_F(SceneLoaderTest, DeepTemplateNestingIsAnError) {
   nlohmann::json templates = nlohmann::json::object();
-  for (int i = 0; i < 40; ++i) templates["T" + std::to_string(i)] = {{"children", {{{"template", "T" + std::to_string(i + 1)}}}}};
+  // Appended: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+  auto name = [](int i) { return std::string("T").append(std::to_string(i)); };
+  for (int i = 0; i < 40; ++i) templates[name(i)] = {{"children", {{{"template", name(i + 1)}}}}};
   templates["T40"] = nlohmann::json::object();
   nlohmann::json scene = {{"name", "Deep"}, {"templates", templates}, {"objects", {{{"template", "T0"}}}}};
   std::vector<LoadError> errors;

@@ -221,7 +221,8 @@ TEST_F(WorldTest, CancelledCallsNeverRunAndTheRestKeepTheirOrder) {
   // entries along the way; the survivors must still run, once, in due order.
   std::vector<Probe*> probes;
   for (int i = 0; i < 40; ++i) {
-    Probe& p = AddProbe("p" + std::to_string(i));
+    // Appended: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+    Probe& p = AddProbe(std::string("p").append(std::to_string(i)));
     p.CallLater("Ping", 0.1 + 0.01 * i);
     p.CallLater("Ping", 0.5 + 0.01 * i, Value(i));
     probes.push_back(&p);

@@ -59,7 +59,7 @@ std::string RoundDigits(const Decimal& d, int decimals) {
     }
     if (i < 0) ds.insert(ds.begin(), '1');
   }
-  if (ds.empty()) ds = "0";
+  if (ds.empty()) return "0";
   return ds;
 }
 
