@@ -164,7 +164,9 @@ TEST(LevelsTest, EachModesLevelBringsItsOwnZombiesPacingAndAllowance) {
     // The squad the objectives show is the mode's own.
     for (const Objective& objective : handler.AllObjectives[(mode - 1) * 10 + 4].All)
       for (const AssociatedObject& a : objective.AsociatedObjects)
-        EXPECT_NE(a.AObject->Name().find("M" + std::to_string(mode) + " L5"), std::string::npos) << a.AObject->Name();
+        // Appended: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+        EXPECT_NE(a.AObject->Name().find(std::string("M").append(std::to_string(mode)).append(" L5")), std::string::npos)
+            << a.AObject->Name();
     return seen;
   };
   const Seen desert = play(2), forest = play(3);

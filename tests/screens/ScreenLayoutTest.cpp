@@ -52,8 +52,9 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Describe(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) + " x " +
-         std::to_string(r.height) + ")";
+  // Appended: a literal put in front of a string trips a false -Wrestrict in GCC 12's Release build.
+  return std::string("(").append(std::to_string(r.x)).append(", ").append(std::to_string(r.y)).append(", ")
+      .append(std::to_string(r.width)).append(" x ").append(std::to_string(r.height)).append(")");
 }
 
 TEST(ScreenLayoutTest, NoPadlockCoversItsLevelNumber) {
