@@ -428,7 +428,11 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
     std::vector<const char*> canvases;
   } scenes[] = {{"MainMenu", {"MenuCanvas", "StoreNotice", "Loading"}},
                 {"MissionSelection", {"Canvas", "MainLoading"}},
-                {"WeaponSlection", {"Canvas"}}};
+                {"WeaponSlection", {"Canvas"}},
+                {"Mission 1", {"Canvas", "MainLoading"}},
+                {"Mission 2", {"Canvas"}},
+                {"Mission 3", {"Canvas"}},
+                {"Mission 4", {"Canvas"}}};
   for (const auto& [scene, canvases] : scenes) {
     SceneWorld s(scene);
     for (const auto& screen : screens) {
