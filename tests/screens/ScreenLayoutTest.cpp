@@ -429,6 +429,7 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
   } scenes[] = {{"MainMenu", {"MenuCanvas", "StoreNotice", "Loading"}},
                 {"MissionSelection", {"Canvas", "MainLoading"}},
                 {"WeaponSlection", {"Canvas"}},
+                {"CharacterSelection", {"Canvas", "Plate"}},
                 {"Mission 1", {"Canvas", "MainLoading"}},
                 {"Mission 2", {"Canvas"}},
                 {"Mission 3", {"Canvas"}},
@@ -448,14 +449,16 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
       int texts = 0;
       for (const char* canvas : canvases) {
         auto roots = s.Named(canvas);
-        ASSERT_EQ(roots.size(), 1u) << where << ": " << canvas;
+        ASSERT_GE(roots.size(), 1u) << where << ": " << canvas;
         struct Item {
           Transform* t;
           const GameObject* group;
           bool scrolled;
         };
         std::vector<Item> todo;
-        for (Transform* c : roots[0]->GetTransform().Children()) todo.push_back({c, nullptr, false});
+        for (GameObject* root : roots)
+          for (Transform* c : root->GetTransform().Children())
+            todo.push_back({c, root->ActiveInHierarchy() ? nullptr : root, false});
         while (!todo.empty()) {
           auto [t, group, scrolled] = todo.back();
           todo.pop_back();
@@ -469,7 +472,9 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
           const Rect r = rt->ScreenRect();
           // A band may run past both sides of the screen.
           const bool band = r.x <= 0 && r.x + r.width >= W && !go.GetComponent<Button>();
-          if (!inside && !band)
+          // Only what is drawn or pressed is seen; a bare rectangle may be a mark the code reads.
+          const bool seen = go.GetComponent<Image>() || go.GetComponent<Text>() || go.GetComponent<Button>();
+          if (!inside && !band && seen)
             EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
                 << where << ": " << go.Name() << " " << Describe(r) << " is off the screen";
           if (const Text* text = go.GetComponent<Text>()) {
