@@ -474,9 +474,10 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
           const bool band = r.x <= 0 && r.x + r.width >= W && !go.GetComponent<Button>();
           // Only what is drawn or pressed is seen; a bare rectangle may be a mark the code reads.
           const bool seen = go.GetComponent<Image>() || go.GetComponent<Text>() || go.GetComponent<Button>();
-          if (!inside && !band && seen)
+          if (!inside && !band && seen) {
             EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
                 << where << ": " << go.Name() << " " << Describe(r) << " is off the screen";
+          }
           if (const Text* text = go.GetComponent<Text>()) {
             const float pixels = static_cast<float>(text->fontSize) * rt->ParentScreenScale().y;
             EXPECT_GE(pixels, 14.0f) << where << ": " << go.Name() << " \"" << text->text << "\" is " << pixels
@@ -489,10 +490,11 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
       EXPECT_GE(texts, 20) << where;
       for (std::size_t i = 0; i < buttons.size(); ++i)
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
-          if (buttons[i].group == buttons[j].group)
+          if (buttons[i].group == buttons[j].group) {
             EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect))
                 << where << ": " << buttons[i].name << " " << Describe(buttons[i].rect) << " and " << buttons[j].name
                 << " " << Describe(buttons[j].rect);
+          }
     }
   }
 }
@@ -503,7 +505,7 @@ TEST(ScreenLayoutTest, TheArmorysRiflesStayWholeInViewOnEveryScreen) {
   s.tw.Frames(1);
   auto display = s.Named("Display");
   ASSERT_EQ(display.size(), 1u);
-  for (const auto [w, h] : {std::pair{1280, 720}, {720, 1280}, {600, 1000}}) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, {720, 1280}, {600, 1000}}) {
     s.io.Input().SetScreenSize(w, h);
     s.tw.Frames(1);
     Camera* camera = Camera::Main();
