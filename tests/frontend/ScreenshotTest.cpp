@@ -47,6 +47,16 @@ struct Image {
         for (int c = 0; c < 3; ++c) sum[c] += rgb[(static_cast<std::size_t>(y + dy) * width + (x + dx)) * 3 + c];
     return {static_cast<int>(sum[0] / 25), static_cast<int>(sum[1] / 25), static_cast<int>(sum[2] / 25)};
   }
+  // How many pixels of the box from (x0, y0) to (x1, y1), rows from the top, are near white.
+  int WhiteIn(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* px = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        if (px[0] > 235 && px[1] > 235 && px[2] > 235) ++n;
+      }
+    return n;
+  }
 };
 
 Image Load(const std::string& path) {
@@ -127,17 +137,8 @@ void ExpectFixtureColours(const Image& img) {
   EXPECT_FALSE(std::abs(unfilled[0] - 255) < 12 && std::abs(unfilled[1] - 77) < 12) << "the bar is filled past half";
 
   // The title's white letters sit in the middle at the bottom, and only there.
-  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const unsigned char* px = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
-        if (px[0] > 235 && px[1] > 235 && px[2] > 235) ++n;
-      }
-    return n;
-  };
-  EXPECT_GT(whiteIn(480, 590, 800, 650), 1500) << "no title text";
-  EXPECT_EQ(whiteIn(480, 200, 800, 260), 0);
+  EXPECT_GT(img.WhiteIn(480, 590, 800, 650), 1500) << "no title text";
+  EXPECT_EQ(img.WhiteIn(480, 200, 800, 260), 0);
 }
 
 // With no display, a screenshot run goes offscreen whether or not it says --headless; so it
@@ -312,18 +313,9 @@ TEST_F(ScreenshotTest, OverlappingLayersOfEveryKindKeepTheirOrder) {
   ASSERT_EQ(r.status, 0) << r.output;
   Image img = Load(png);
   ASSERT_EQ(img.width, 1280) << r.output;
-  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) {
-        const unsigned char* px = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
-        if (px[0] > 235 && px[1] > 235 && px[2] > 235) ++n;
-      }
-    return n;
-  };
   // The word's left half shows on the half-blue veil; its right half is under the red cover.
-  EXPECT_GT(whiteIn(110, 200, 390, 300), 1000) << "the word is missing over the veil";
-  EXPECT_EQ(whiteIn(410, 110, 690, 240), 0) << "the word shows through the opaque cover drawn after it";
+  EXPECT_GT(img.WhiteIn(110, 200, 390, 300), 1000) << "the word is missing over the veil";
+  EXPECT_EQ(img.WhiteIn(410, 110, 690, 240), 0) << "the word shows through the opaque cover drawn after it";
   struct Probe {
     const char* what;
     int x, y;

@@ -57,6 +57,24 @@ std::string Describe(const Rect& r) {
       .append(std::to_string(r.width)).append(" x ").append(std::to_string(r.height)).append(")");
 }
 
+using NamedRects = std::vector<std::pair<std::string, Rect>>;
+
+// Boxes shown together lie on a W x H screen and never cover each other, and no passing notice
+// covers any of them.
+void ExpectOnScreenAndApart(const std::string& where, const NamedRects& boxes, const NamedRects& notices, float W,
+                            float H) {
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const auto& [name, r] = boxes[i];
+    EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
+        << where << ": " << name << " " << Describe(r) << " is off the screen";
+    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+      EXPECT_FALSE(Overlap(r, boxes[j].second))
+          << where << ": " << name << " " << Describe(r) << " and " << boxes[j].first << " " << Describe(boxes[j].second);
+    for (const auto& [notice, n] : notices)
+      EXPECT_FALSE(Overlap(r, n)) << where << ": " << notice << " " << Describe(n) << " covers " << name << " " << Describe(r);
+  }
+}
+
 TEST(ScreenLayoutTest, NoPadlockCoversItsLevelNumber) {
   for (const char* scene : {"Mission 1", "Mission 2", "Mission 3", "Mission 4"}) {
     SceneWorld s(scene);
@@ -140,7 +158,7 @@ TEST(ScreenLayoutTest, TheHudReadsAndKeepsItsBoxesApartOnEveryScreen) {
       const std::string where = std::string(scene) + " at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
       s.io.Input().SetScreenSize(screen.w, screen.h);
       const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
-      std::vector<std::pair<std::string, Rect>> boxes, notices;
+      NamedRects boxes, notices;
       for (const char* name : steady)
         for (GameObject* go : s.Named(name)) boxes.emplace_back(name, ScreenRectOf(*go));
       for (const char* name : passing)
@@ -153,17 +171,7 @@ TEST(ScreenLayoutTest, TheHudReadsAndKeepsItsBoxesApartOnEveryScreen) {
         if (auto* m = go->GetComponent<Minimap>()) boxes.emplace_back("Minimap", fromGui(m->ScreenRect({W, H})));
       }
       ASSERT_GE(boxes.size(), 15u) << where << ": the HUD was not found";
-      for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const auto& [name, r] = boxes[i];
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
-            << where << ": " << name << " " << Describe(r) << " is off the screen";
-        for (std::size_t j = i + 1; j < boxes.size(); ++j)
-          EXPECT_FALSE(Overlap(r, boxes[j].second))
-              << where << ": " << name << " " << Describe(r) << " and " << boxes[j].first << " " << Describe(boxes[j].second);
-        for (const auto& [notice, n] : notices)
-          EXPECT_FALSE(Overlap(r, n)) << where << ": " << notice << " " << Describe(n) << " covers " << name << " "
-                                      << Describe(r);
-      }
+      ExpectOnScreenAndApart(where, boxes, notices, W, H);
       for (const auto& [notice, n] : notices)
         EXPECT_TRUE(n.x >= -0.5f && n.x + n.width <= W + 0.5f) << where << ": " << notice << " " << Describe(n);
       // Every text of the HUD canvases at 11 pixels or more.
@@ -372,7 +380,7 @@ TEST(ScreenLayoutTest, TheFlightDisplayKeepsItsBoxesApartOnEveryScreen) {
     const std::string where = "Flight at " + std::to_string(screen.w) + " x " + std::to_string(screen.h);
     s.io.Input().SetScreenSize(screen.w, screen.h);
     const float W = static_cast<float>(screen.w), H = static_cast<float>(screen.h);
-    std::vector<std::pair<std::string, Rect>> boxes, notices;
+    NamedRects boxes, notices;
     for (const char* name : steady)
       for (GameObject* go : s.Named(name)) boxes.emplace_back(name, ScreenRectOf(*go));
     for (const char* name : passing)
@@ -383,16 +391,7 @@ TEST(ScreenLayoutTest, TheFlightDisplayKeepsItsBoxesApartOnEveryScreen) {
         boxes.emplace_back(go->Name(), Rect{g.x, H - g.y - g.height, g.width, g.height});
       }
     ASSERT_GE(boxes.size(), 13u) << where;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-      const auto& [name, r] = boxes[i];
-      EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= W + 0.5f && r.y + r.height <= H + 0.5f)
-          << where << ": " << name << " " << Describe(r) << " is off the screen";
-      for (std::size_t j = i + 1; j < boxes.size(); ++j)
-        EXPECT_FALSE(Overlap(r, boxes[j].second))
-            << where << ": " << name << " " << Describe(r) << " and " << boxes[j].first << " " << Describe(boxes[j].second);
-      for (const auto& [notice, n] : notices)
-        EXPECT_FALSE(Overlap(r, n)) << where << ": " << notice << " " << Describe(n) << " covers " << name << " " << Describe(r);
-    }
+    ExpectOnScreenAndApart(where, boxes, notices, W, H);
   }
 }
 
