@@ -207,5 +207,57 @@ TEST_F(EnemyTest, WandererRunsToItsPointThenDecidesAtRandom) {
   EXPECT_NE(e.GetTransform().Rotation(), before);  // still turning toward its point
 }
 
+TEST_F(EnemyTest, WandererFallsUnderItsOwnGravityAndLandsKeepingItsVerticalSpeed) {
+  auto& e = On<Enemy>("Wanderer");
+  e.GetTransform().SetPosition({100, 30, 100});
+  e.targetPosition = {100, 0, 500};
+  e.timethink = 100000;
+  const float dt = 1.0f / 60;
+  tw.Frames(10);
+  float v = e.fallvelocity, y = e.GetTransform().Position().y;
+  tw.Frames(1);
+  // 90 x GravityMult a second on the direction, times Speed on the way: 270 units/s^2.
+  EXPECT_NEAR(e.fallvelocity - v, -90 * dt, 1e-4f);
+  EXPECT_NEAR(e.GetTransform().Position().y - y, v * e.Speed * dt, 1e-3f);
+  tw.Frames(60);
+  ASSERT_TRUE(e.isGrounded);
+  const float landed = e.fallvelocity;
+  EXPECT_LT(landed, -30);
+  const Vec3 at = e.GetTransform().Position();
+  tw.Frames(60);
+  EXPECT_EQ(e.fallvelocity, landed);  // never reset on the ground
+  EXPECT_NEAR(e.GetTransform().Position().y, at.y, 1e-3f);  // the controller holds it up
+  EXPECT_NEAR(e.GetTransform().Position().z - at.z, 3, 0.05f);  // and it still runs at Speed
+}
+
+TEST_F(EnemyTest, AMissingPieceEndsTheStepAndTheNextFrameTriesAgain) {
+  // A wanderer without its clips turns toward its point but does not move.
+  auto& e = On<Enemy>("Wanderer");
+  Destroy(*e.GetComponent<Animation>());
+  e.targetPosition = {130, 0, 100};
+  const Vec3 at = e.GetTransform().Position();
+  const Quat facing = e.GetTransform().Rotation();
+  // Spawners with nothing to draw from create nothing, and start once they have a template.
+  auto& area = On<EnemySpawner1>("Area");
+  area.PlayerEnter = false;
+  Ref<Template> crate = area.Objectman[0];
+  area.Objectman.clear();
+  On<Spawner1>("Heap").SetEnabled(false);
+  auto& graves = On<NPCSpawner1>("Graves");
+  Ref<Template> walker = graves.NPCs[0];
+  graves.NPCs.clear();
+  Seconds(2);
+  EXPECT_EQ(e.GetTransform().Position(), at);
+  EXPECT_NE(e.GetTransform().Rotation(), facing);
+  EXPECT_EQ(Named("Crate"), 0);
+  EXPECT_EQ(Named("Walker"), 0);
+  EXPECT_EQ(graves.spawnedNpcAmt, 0);
+  area.Objectman.push_back(crate);
+  graves.NPCs.push_back(walker);
+  tw.Frames(1);
+  EXPECT_EQ(Named("Crate"), 1);
+  EXPECT_EQ(Named("Walker"), 1);
+}
+
 }  // namespace
 }  // namespace rw
