@@ -56,6 +56,10 @@ void RegisterPlayerControlTypes(Registry& r) {
       .Private("buttonH", &M::buttonH)
       .Private("menuDisplayed", &M::menuDisplayed)
       .Private("resumePress", &M::resumePress)
+      .Private("dzState", &M::dzState)
+      .Private("dzButtonState", &M::dzButtonState)
+      .Private("invulButtonState", &M::invulButtonState)
+      .Private("giveAllButtonState", &M::giveAllButtonState)
       .Private("aSource", &M::aSource)
       .Field("buttonClickFx", &M::buttonClickFx)
       .Field("buttonFxVol", &M::buttonFxVol)
@@ -65,7 +69,15 @@ void RegisterPlayerControlTypes(Registry& r) {
       .Field("giveAllFxVol", &M::giveAllFxVol)
       .Field("beepClickFx", &M::beepClickFx)
       .Field("beepFxVol", &M::beepFxVol)
+      .Private("buttonActive", &M::buttonActive)
+      .Private("buttonInActive", &M::buttonInActive)
+      .Private("toggleButtonStyle1", &M::toggleButtonStyle1)
+      .Private("toggleButtonStyle2", &M::toggleButtonStyle2)
+      .Private("toggleButtonStyle3", &M::toggleButtonStyle3)
+      .Private("mainButtonSyle", &M::mainButtonSyle)
+      .Private("mapButtonStyle", &M::mapButtonStyle)
       .Private("npcGoupsNull", &M::npcGoupsNull)
+      .Private("titleStyle", &M::titleStyle)
       .Private("hungerThirstActive", &M::hungerThirstActive);
 }
 
