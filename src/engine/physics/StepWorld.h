@@ -14,7 +14,7 @@
 
 namespace rw {
 
-class StepWorld final : public btDiscreteDynamicsWorld {
+class StepWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   ~StepWorld() override;
