@@ -80,6 +80,47 @@ class Waiter : public Behaviour {
   }
 };
 
+// Routines that log when they wake, for the order of wakes within and across frames.
+class Sequencer : public Behaviour {
+ public:
+  int victim = 0;
+  static void Note(const std::string& what) { Log::Write(what + " " + std::to_string(Time::FrameCount())); }
+  Routine Sleep(std::string name, double s, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitSeconds(s);
+      Note(name);
+    }
+  }
+  Routine Real(std::string name, double s) {
+    co_await WaitRealSeconds(s);
+    Note(name);
+  }
+  Routine Each(std::string name, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await NextFrame();
+      Note(name);
+    }
+  }
+  Routine Killer() {
+    co_await NextFrame();
+    Note("killer");
+    StopRoutine(victim);
+  }
+  Routine Parent() {
+    co_await WaitSeconds(0.05);
+    Note("parent");
+    StartRoutine(Child());
+    Note("parent after");
+    co_await NextFrame();
+    Note("parent again");
+  }
+  Routine Child() {
+    Note("child begin");
+    co_await WaitSeconds(0);
+    Note("child end");
+  }
+};
+
 void RegisterTypes() {
   test::RegisterOnce<Probe>("TestProbe", [](auto& t) {
     t.Field("label", &Probe::label).Field("target", &Probe::target).Field("numbers", &Probe::numbers);
@@ -87,6 +128,7 @@ void RegisterTypes() {
   });
   test::RegisterOnce<Counter>("TestCounter", [](auto& t) { t.Op("Ping", &Counter::Ping).Op("Later0", &Counter::Later0); });
   test::RegisterOnce<Waiter>("TestWaiter", [](auto&) {});
+  test::RegisterOnce<Sequencer>("TestSequencer", [](auto&) {});
 }
 
 class WorldTest : public ::testing::Test {
@@ -187,6 +229,24 @@ TEST_F(WorldTest, RoutinesWaitFramesAndEndWithTheirObject) {
   waiter.Owner().SetActive(false);
   w.Frames(3);
   EXPECT_EQ(w.Lines(), (Lines{"tick 1", "tick 2"}));
+  EXPECT_EQ(w.world.Schedule().LiveRoutines(), 0u);
+}
+
+// Routines due in one frame wake in the order they were started, whatever they wait for; one
+// stopped by an earlier one that frame does not wake, and one started by another waits its turn.
+TEST_F(WorldTest, RoutinesWakeInStartOrderWhateverTheyWaitFor) {
+  auto& s = CreateObject("s").AddComponent<Sequencer>();
+  s.StartRoutine(s.Sleep("slow", 0.1, 1));
+  s.StartRoutine(s.Sleep("fast", 0.05, 2));
+  s.StartRoutine(s.Each("tick", 2));
+  s.StartRoutine(s.Killer());
+  s.victim = s.StartRoutine(s.Each("victim", 5));
+  s.StartRoutine(s.Parent());
+  s.StartRoutine(s.Real("real", 0.1));
+  EXPECT_EQ(w.world.Schedule().LiveRoutines(), 7u);
+  w.Frames(8);
+  EXPECT_EQ(w.Lines(), (Lines{"tick 1", "killer 1", "tick 2", "fast 3", "parent 3", "child begin 3", "parent after 3",
+                              "parent again 4", "child end 4", "slow 6", "fast 6", "real 6"}));
   EXPECT_EQ(w.world.Schedule().LiveRoutines(), 0u);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/World.h"
 #include "platform/Log.h"
@@ -111,10 +112,51 @@ std::size_t Scheduler::PendingCalls() const { return calls_.size() - stale_; }
 void Scheduler::Arm(RoutineEntry& e) {
   e.wait = e.h.promise().wait;
   e.frame = world_.Time().frame;
+  ++e.arm;
   switch (e.wait.kind) {
     case Wait::Kind::Scaled: e.due = world_.Time().now + std::max(0.0, e.wait.seconds); break;
     case Wait::Kind::Real: e.due = world_.Time().realNow + std::max(0.0, e.wait.seconds); break;
     case Wait::Kind::NextFrame: e.due = 0; break;
+  }
+  Queue(e);
+}
+
+void Scheduler::Queue(const RoutineEntry& e) {
+  const Wake w{e.due, e.id, e.arm};
+  switch (e.wait.kind) {
+    case Wait::Kind::NextFrame: nextFrame_.push_back(w); return;
+    case Wait::Kind::Scaled: scaled_.push_back(w); std::push_heap(scaled_.begin(), scaled_.end(), std::greater<>{}); return;
+    case Wait::Kind::Real: real_.push_back(w); std::push_heap(real_.begin(), real_.end(), std::greater<>{}); return;
+  }
+}
+
+Scheduler::RoutineEntry* Scheduler::Waiting(const Wake& w) {
+  RoutineEntry* e = FindRoutine(w.id);
+  return e && !e->dead && e->arm == w.arm ? e : nullptr;
+}
+
+void Scheduler::CollectDue(std::vector<Wake>& heap, double now) {
+  while (!heap.empty() && heap.front().due <= now + 1e-9) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>{});
+    const Wake w = heap.back();
+    heap.pop_back();
+    const RoutineEntry* e = Waiting(w);
+    if (!e) continue;  // stopped, or waiting for something newer
+    if (e->frame >= world_.Time().frame)
+      deferred_.push_back(w);  // armed this frame: wakes next frame at the earliest
+    else
+      due_.push_back(w.id);
+  }
+}
+
+// Queues the wake of every waiting routine anew, dropping the void ones.
+void Scheduler::Requeue() {
+  nextFrame_.clear();
+  scaled_.clear();
+  real_.clear();
+  for (const RoutineEntry& e : routines_) {
+    if (e.dead || (world_.runningRoutine && world_.runningRoutine->id == e.id)) continue;
+    Queue(e);
   }
 }
 
@@ -208,22 +250,41 @@ void Scheduler::RunDue() {
     world_.Guard(*b, c.op->name, [&] { c.op->invoke(*b, c.args); });
   }
 
-  // Routines: by index, since resuming one may start others (appended, not due this frame).
-  for (std::size_t i = 0; i < routines_.size(); ++i) {
-    const RoutineEntry& at = routines_[i];
-    if (at.dead || at.frame >= t.frame) continue;
-    bool due = false;
-    switch (at.wait.kind) {
-      case Wait::Kind::NextFrame: due = true; break;
-      case Wait::Kind::Scaled: due = t.now + 1e-9 >= at.due; break;
-      case Wait::Kind::Real: due = t.realNow + 1e-9 >= at.due; break;
-    }
-    if (!due) continue;
-    RoutineEntry e = at;
+  // Routines: those due now, woken in the order they were started (their ids). Any started
+  // or re-armed during the walk were armed this frame and wait for the next.
+  due_.clear();
+  std::vector<Wake> frameWaits;
+  frameWaits.swap(nextFrame_);
+  for (const Wake& w : frameWaits) {
+    const RoutineEntry* e = Waiting(w);
+    if (!e) continue;
+    if (e->frame >= t.frame)
+      nextFrame_.push_back(w);
+    else
+      due_.push_back(w.id);
+  }
+  CollectDue(scaled_, t.now);
+  CollectDue(real_, t.realNow);
+  for (const Wake& w : deferred_) {
+    auto& heap = FindRoutine(w.id)->wait.kind == Wait::Kind::Real ? real_ : scaled_;
+    heap.push_back(w);
+    std::push_heap(heap.begin(), heap.end(), std::greater<>{});
+  }
+  deferred_.clear();
+  std::sort(due_.begin(), due_.end());
+  due_.erase(std::unique(due_.begin(), due_.end()), due_.end());
+  const std::vector<int> due = std::move(due_);
+  due_.clear();
+  for (int id : due) {
+    RoutineEntry* at = FindRoutine(id);
+    if (!at || at->dead) continue;  // stopped by one woken before it
+    RoutineEntry e = *at;
     bool alive = Resume(e);
-    bool stopped = routines_[i].dead;
-    routines_[i] = e;
-    if (!alive || stopped) MarkDead(routines_[i]);
+    // Resuming may have grown the list: find the entry again.
+    at = FindRoutine(id);
+    bool stopped = at->dead;
+    *at = e;
+    if (!alive || stopped) MarkDead(*at);
   }
   Reap();
 }
@@ -247,6 +308,8 @@ void Scheduler::Reap(bool all) {
     ++keep;
   }
   routines_.erase(keep, routines_.end());
+  // The wakes of reaped routines would stay queued for as long as they were to wait.
+  if (nextFrame_.size() + scaled_.size() + real_.size() > 2 * routines_.size() + 64) Requeue();
 }
 
 void Scheduler::Clear() {
@@ -255,6 +318,7 @@ void Scheduler::Clear() {
   stale_ = 0;
   for (auto& e : routines_) MarkDead(e);
   Reap(true);
+  Requeue();
   if (routines_.empty()) routineIds_.clear();
 }
 

@@ -36,6 +36,7 @@ class Scheduler {
     double due = 0;
     long long frame = 0;
     bool dead = false;
+    std::uint32_t arm = 0;  // counts its waits: a queued wake of an older one is void
   };
 
   explicit Scheduler(World& world) : world_(world) {}
@@ -81,6 +82,18 @@ class Scheduler {
   void Retire(const Call& c);
   void CompactIfStale();
   void Arm(RoutineEntry& e);
+  // A routine's wake, queued by kind of wait so that a frame looks only at those due.
+  struct Wake {
+    double due = 0;
+    int id = 0;
+    std::uint32_t arm = 0;
+    bool operator>(const Wake& o) const { return due != o.due ? due > o.due : id > o.id; }
+  };
+  void Queue(const RoutineEntry& e);
+  // The routine a queued wake still stands for, if it is waiting for it.
+  RoutineEntry* Waiting(const Wake& w);
+  void CollectDue(std::vector<Wake>& heap, double now);
+  void Requeue();
   bool Resume(RoutineEntry& e);
   // The list is in id order (ids only grow, reaping keeps the order): found by halving.
   RoutineEntry* FindRoutine(int id);
@@ -100,6 +113,10 @@ class Scheduler {
   // to how many it has rather than to every routine.
   std::unordered_map<std::uint64_t, std::vector<int>> routineIds_;
   std::size_t dead_ = 0;  // entries waiting to be reaped (at least)
+  std::vector<Wake> nextFrame_;             // waiting for the next frame
+  std::vector<Wake> scaled_, real_;         // heaps, earliest first
+  std::vector<Wake> deferred_;              // due in time but armed this frame
+  std::vector<int> due_;                    // this frame's wakes, by id
   int nextRoutineId_ = 1;
 };
 
