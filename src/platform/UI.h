@@ -77,6 +77,9 @@ class Canvas : public Behaviour {
   // When set (both sides above 0), a screen taller than wide is fitted to this instead, so a
   // screen can lay itself out afresh for portrait (see PortraitRect) rather than shrink.
   Vec2 portraitReferenceResolution{0, 0};
+  // Likewise for a screen nearer 4:3 than 16:9 (see NarrowRect), whose width would otherwise
+  // shrink everything laid out for the reference.
+  Vec2 narrowReferenceResolution{0, 0};
 
   // Screen pixels per layout unit for the current screen (a nested canvas takes its root's).
   float ScaleFactor() const;
@@ -110,19 +113,29 @@ class RectTransform : public Component {
   Vec2 ParentScreenScale() const;
 };
 
-// The rectangle its object's RectTransform takes while the screen is taller than wide, in place
-// of its own; the RectTransform's values stay as they are for the other screens.
-class PortraitRect : public Component {
+// A rectangle an object's RectTransform takes on one shape of screen, in place of its own; the
+// RectTransform's values stay as they are for the other screens.
+class ShapeRect : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
   Vec2 pivot{0.5f, 0.5f};
-  // In place of the transform's scale (x, y), so a panel can grow where portrait leaves room.
+  // In place of the transform's scale (x, y), so a panel can grow where the shape leaves room.
   Vec2 scale{1, 1};
+};
 
+// Taken while the screen is taller than wide.
+class PortraitRect : public ShapeRect {
+ public:
   static bool ScreenIsPortrait();
+};
+
+// Taken while the screen is at least as wide as tall but nearer 4:3 than 16:9 in shape.
+class NarrowRect : public ShapeRect {
+ public:
+  static bool ScreenIsNarrow();
 };
 
 // What texts and images share: a colour and whether the pointer can hit them.

@@ -14,9 +14,16 @@ void PortraitCamera::OnStart() {
 void PortraitCamera::OnFrame() { Place(); }
 
 void PortraitCamera::Place() {
-  const bool portrait = PortraitRect::ScreenIsPortrait();
-  GetTransform().SetLocalPosition(portrait ? portraitPosition : widePosition_);
-  GetTransform().SetLocalRotation(portrait ? math::FromEuler(portraitRotation) : wideRotation_);
+  if (PortraitRect::ScreenIsPortrait()) {
+    GetTransform().SetLocalPosition(portraitPosition);
+    GetTransform().SetLocalRotation(math::FromEuler(portraitRotation));
+  } else if (narrowPose && NarrowRect::ScreenIsNarrow()) {
+    GetTransform().SetLocalPosition(narrowPosition);
+    GetTransform().SetLocalRotation(math::FromEuler(narrowRotation));
+  } else {
+    GetTransform().SetLocalPosition(widePosition_);
+    GetTransform().SetLocalRotation(wideRotation_);
+  }
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
-// A camera that stands elsewhere on a screen taller than wide: its field of view is vertical,
-// so a model placed beside the middle for a wide screen falls off a narrow one.
+// A camera that stands elsewhere on a screen taller than wide, and if asked on one nearer 4:3:
+// its field of view is vertical, so a model placed beside the middle for a wide screen falls off
+// a narrow one or under the panels laid out beside it.
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 
@@ -10,6 +11,9 @@ class PortraitCamera : public Behaviour {
  public:
   Vec3 portraitPosition{0, 0, 0};
   Vec3 portraitRotation{0, 0, 0};  // Euler, degrees
+  bool narrowPose = false;  // whether a screen nearer 4:3 than 16:9 takes the pose below
+  Vec3 narrowPosition{0, 0, 0};
+  Vec3 narrowRotation{0, 0, 0};  // Euler, degrees
 
   void OnStart() override;
   void OnFrame() override;

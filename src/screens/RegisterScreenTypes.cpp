@@ -116,6 +116,9 @@ void RegisterScreenTypes(Registry& r) {
   r.Add<PortraitCamera>("PortraitCamera")
       .Field("portraitPosition", &PortraitCamera::portraitPosition)
       .Field("portraitRotation", &PortraitCamera::portraitRotation)
+      .Field("narrowPose", &PortraitCamera::narrowPose)
+      .Field("narrowPosition", &PortraitCamera::narrowPosition)
+      .Field("narrowRotation", &PortraitCamera::narrowRotation)
       .Op("Place", &PortraitCamera::Place);
   r.Add<StoreNotice>("StoreNotice")
       .Field("panel", &StoreNotice::panel)

@@ -415,13 +415,20 @@ TEST(ScreenLayoutTest, TheAmmoPanelNamesEachWeaponAsTheShopDoes) {
   EXPECT_EQ(guns, 4);
 }
 
-// The front-end screens lay themselves out afresh in portrait rather than shrink: on each screen
-// every box lies on it, no two buttons seen together overlap and every text reads. Buttons are
-// seen together when the nearest hidden panel above them is the same one (or none).
+// Pixels a text is drawn at: its size through every scale above it and its own.
+float TextPixels(const Text& text, const RectTransform& rt) {
+  const float units = rt.Size().y;
+  return static_cast<float>(text.fontSize) * (units > 0 ? rt.ScreenRect().height / units : rt.ParentScreenScale().y);
+}
+
+// The front-end screens lay themselves out afresh in portrait and on 4:3 rather than shrink: on
+// each screen every box lies on it, no two buttons seen together overlap, a button's label lies
+// on its button and every text reads. Buttons are seen together when the nearest hidden panel
+// above them is the same one (or none).
 TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScreen) {
   const struct {
     int w, h;
-  } screens[] = {{1280, 720}, {2560, 1440}, {720, 1280}, {600, 1000}};
+  } screens[] = {{1280, 720}, {2560, 1440}, {720, 1280}, {600, 1000}, {800, 600}, {1024, 768}};
   const struct {
     const char* scene;
     std::vector<const char*> canvases;
@@ -478,10 +485,16 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
                 << where << ": " << go.Name() << " " << Describe(r) << " is off the screen";
           }
           if (const Text* text = go.GetComponent<Text>()) {
-            const float pixels = static_cast<float>(text->fontSize) * rt->ParentScreenScale().y;
+            const float pixels = TextPixels(*text, *rt);
             EXPECT_GE(pixels, 14.0f) << where << ": " << go.Name() << " \"" << text->text << "\" is " << pixels
                                      << " pixels tall";
             ++texts;
+            const GameObject& up = t->Parent()->Owner();
+            if (const auto* button = up.GetComponent<RectTransform>(); button && up.GetComponent<Button>() && seen) {
+              const Rect b = button->ScreenRect();
+              EXPECT_TRUE(r.x >= b.x - 0.5f && r.x + r.width <= b.x + b.width + 0.5f)
+                  << where << ": the label " << Describe(r) << " runs past its button " << up.Name() << " " << Describe(b);
+            }
           }
           if (go.GetComponent<Button>() && !inside) buttons.push_back({go.Name(), r, group});
         }

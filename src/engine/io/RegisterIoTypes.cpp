@@ -85,6 +85,17 @@ void RegisterEnums(Registry& r) {
                            {{"Equals", 0}, {"NotEqual", 1}, {"Greater", 2}, {"Less", 3}, {"If", 4}, {"IfNot", 5}});
 }
 
+// Both shapes' rectangles carry the same fields.
+template <class R>
+void ShapeRectFields(TypeBuilder<R>&& b) {
+  b.Field("anchorMin", static_cast<Vec2 R::*>(&R::anchorMin))
+      .Field("anchorMax", static_cast<Vec2 R::*>(&R::anchorMax))
+      .Field("anchoredPosition", static_cast<Vec2 R::*>(&R::anchoredPosition))
+      .Field("sizeDelta", static_cast<Vec2 R::*>(&R::sizeDelta))
+      .Field("pivot", static_cast<Vec2 R::*>(&R::pivot))
+      .Field("scale", static_cast<Vec2 R::*>(&R::scale));
+}
+
 void RegisterUi(Registry& r) {
   r.AddRecord<UiCall>("UiCall")
       .Field("target", &UiCall::target)
@@ -95,20 +106,16 @@ void RegisterUi(Registry& r) {
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Field("uiScaleMode", &Canvas::uiScaleMode)
       .Field("referenceResolution", &Canvas::referenceResolution)
-      .Field("portraitReferenceResolution", &Canvas::portraitReferenceResolution);
+      .Field("portraitReferenceResolution", &Canvas::portraitReferenceResolution)
+      .Field("narrowReferenceResolution", &Canvas::narrowReferenceResolution);
   r.Add<RectTransform>("RectTransform")
       .Field("anchorMin", &RectTransform::anchorMin)
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("anchoredPosition", &RectTransform::anchoredPosition)
       .Field("sizeDelta", &RectTransform::sizeDelta)
       .Field("pivot", &RectTransform::pivot);
-  r.Add<PortraitRect>("PortraitRect")
-      .Field("anchorMin", &PortraitRect::anchorMin)
-      .Field("anchorMax", &PortraitRect::anchorMax)
-      .Field("anchoredPosition", &PortraitRect::anchoredPosition)
-      .Field("sizeDelta", &PortraitRect::sizeDelta)
-      .Field("pivot", &PortraitRect::pivot)
-      .Field("scale", &PortraitRect::scale);
+  ShapeRectFields(r.Add<PortraitRect>("PortraitRect"));
+  ShapeRectFields(r.Add<NarrowRect>("NarrowRect"));
   r.Add<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget).Info().create =
       nullptr;
   r.Add<Text, Graphic>("Text")

@@ -28,10 +28,11 @@ float Canvas::ScaleFactor() const {
   for (Transform* t = GetTransform().Parent(); t; t = t->Parent())
     if (auto* c = t->Owner().GetComponent<Canvas>()) root = c;
   const Vec2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-  const Vec2 portrait = root->portraitReferenceResolution;
-  if (root->uiScaleMode != CanvasScaleMode::ConstantPixelSize && Usable(portrait.x) && Usable(portrait.y) &&
-      PortraitRect::ScreenIsPortrait())
-    return FitScale(screen, portrait);
+  if (root->uiScaleMode != CanvasScaleMode::ConstantPixelSize) {
+    const Vec2 portrait = root->portraitReferenceResolution, narrow = root->narrowReferenceResolution;
+    if (Usable(portrait.x) && Usable(portrait.y) && PortraitRect::ScreenIsPortrait()) return FitScale(screen, portrait);
+    if (Usable(narrow.x) && Usable(narrow.y) && NarrowRect::ScreenIsNarrow()) return FitScale(screen, narrow);
+  }
   switch (root->uiScaleMode) {
     case CanvasScaleMode::ConstantPixelSize: return 1;
     case CanvasScaleMode::MatchShorterSide: return ShorterSideScale(screen, root->referenceResolution);
@@ -41,6 +42,12 @@ float Canvas::ScaleFactor() const {
 }
 
 bool PortraitRect::ScreenIsPortrait() { return Screen::Height() > Screen::Width(); }
+
+// 14:9 lies halfway between 4:3 and 16:9.
+bool NarrowRect::ScreenIsNarrow() {
+  const long w = Screen::Width(), h = Screen::Height();
+  return w > 0 && h > 0 && h <= w && w * 9 < h * 14;
+}
 
 float Screen::UiScale() {
   return Canvas::FitScale({static_cast<float>(Width()), static_cast<float>(Height())}, kReference);

@@ -41,7 +41,9 @@ Frame Compute(const RectTransform& rt) {
   const Frame parent = ParentFrame(rt);
   const Rect& pr = parent.rect;
   const Vec2 origin{pr.x, pr.y}, span{pr.width, pr.height};
-  const PortraitRect* alt = PortraitRect::ScreenIsPortrait() ? rt.GetComponent<PortraitRect>() : nullptr;
+  const ShapeRect* alt = PortraitRect::ScreenIsPortrait() ? static_cast<const ShapeRect*>(rt.GetComponent<PortraitRect>())
+                         : NarrowRect::ScreenIsNarrow()   ? rt.GetComponent<NarrowRect>()
+                                                          : nullptr;
   const Vec2 anchorMin = alt ? alt->anchorMin : rt.anchorMin, anchorMax = alt ? alt->anchorMax : rt.anchorMax;
   const Vec2 pivot = alt ? alt->pivot : rt.pivot;
   const Vec2 amin = origin + anchorMin * span, amax = origin + anchorMax * span;
