@@ -489,12 +489,14 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
             EXPECT_GE(pixels, 14.0f) << where << ": " << go.Name() << " \"" << text->text << "\" is " << pixels
                                      << " pixels tall";
             ++texts;
-            const GameObject& up = t->Parent()->Owner();
-            if (const auto* button = up.GetComponent<RectTransform>(); button && up.GetComponent<Button>() && seen) {
-              const Rect b = button->ScreenRect();
-              EXPECT_TRUE(r.x >= b.x - 0.5f && r.x + r.width <= b.x + b.width + 0.5f)
-                  << where << ": the label " << Describe(r) << " runs past its button " << up.Name() << " " << Describe(b);
-            }
+          }
+          // A button's label and shade keep within its width.
+          const GameObject& up = t->Parent()->Owner();
+          if (const auto* button = up.GetComponent<RectTransform>(); button && up.GetComponent<Button>() && seen) {
+            const Rect b = button->ScreenRect();
+            EXPECT_TRUE(r.x >= b.x - 0.5f && r.x + r.width <= b.x + b.width + 0.5f)
+                << where << ": " << go.Name() << " " << Describe(r) << " runs past its button " << up.Name() << " "
+                << Describe(b);
           }
           if (go.GetComponent<Button>() && !inside) buttons.push_back({go.Name(), r, group});
         }
@@ -511,38 +513,67 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
   }
 }
 
-// The armory's camera stands back on a narrow screen, so each rifle on show stays whole in view.
-TEST(ScreenLayoutTest, TheArmorysRiflesStayWholeInViewOnEveryScreen) {
-  SceneWorld s("WeaponSlection");
-  s.tw.Frames(1);
-  auto display = s.Named("Display");
-  ASSERT_EQ(display.size(), 1u);
-  for (const auto& [w, h] : {std::pair{1280, 720}, {720, 1280}, {600, 1000}}) {
-    s.io.Input().SetScreenSize(w, h);
+// The box on the screen round every part of a model, as the main camera sees it; false when no
+// part is drawn.
+bool ModelOnScreen(Transform& model, Rect& out) {
+  Camera* camera = Camera::Main();
+  if (!camera) return false;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  std::vector<Transform*> todo{&model};
+  while (!todo.empty()) {
+    Transform* t = todo.back();
+    todo.pop_back();
+    for (Transform* c : t->Children()) todo.push_back(c);
+    const Renderer* r = t->Owner().GetComponent<Renderer>();
+    if (!r) continue;
+    const Bounds b = r->WorldBounds();
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 q = camera->WorldToScreenPoint({corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y,
+                                                 corner & 4 ? b.Max().z : b.Min().z});
+      x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+  }
+  out = {x0, y0, x1 - x0, y1 - y0};
+  return x1 >= x0;
+}
+
+// The cameras of the armory and the main menu stand elsewhere on narrow screens, so each rifle
+// on show and the menu's zombie stay whole in view and clear of the panels and buttons beside them
+// (the rifle's arrows flank it, and a box round a turned rifle runs past its ends).
+TEST(ScreenLayoutTest, TheShowcaseModelsStayWholeInViewAndClearOfTheButtonsOnEveryScreen) {
+  const struct {
+    const char* scene;
+    const char* holder;  // the models are its children
+    bool holderIsModel;
+    std::vector<const char*> clear;
+  } cases[] = {{"WeaponSlection", "Display", false, {"Specs0", "SelectButton", "PricePanel"}},
+               {"MainMenu", "Zombie", true,
+                {"PlayButton", "ContinueButton", "FeedbackButton", "MoreAppsButton", "SettingsButton", "ExitButton", "GameName"}}};
+  for (const auto& c : cases) {
+    SceneWorld s(c.scene);
     s.tw.Frames(1);
-    Camera* camera = Camera::Main();
-    ASSERT_NE(camera, nullptr);
-    for (Transform* rifle : display[0]->GetTransform().Children()) {
-      const std::string where = rifle->Owner().Name() + " at " + std::to_string(w) + " x " + std::to_string(h);
-      std::vector<Transform*> todo{rifle};
-      int parts = 0;
-      while (!todo.empty()) {
-        Transform* t = todo.back();
-        todo.pop_back();
-        for (Transform* c : t->Children()) todo.push_back(c);
-        const Renderer* r = t->Owner().GetComponent<Renderer>();
-        if (!r) continue;
-        const Bounds b = r->WorldBounds();
-        for (int corner = 0; corner < 8; ++corner) {
-          const Vec3 p{corner & 1 ? b.Max().x : b.Min().x, corner & 2 ? b.Max().y : b.Min().y,
-                       corner & 4 ? b.Max().z : b.Min().z};
-          const Vec3 q = camera->WorldToScreenPoint(p);
-          EXPECT_TRUE(q.x >= 0 && q.x <= static_cast<float>(w) && q.y >= 0 && q.y <= static_cast<float>(h))
-              << where << ": a part's corner is at (" << q.x << ", " << q.y << ")";
-        }
-        ++parts;
+    auto holder = s.Named(c.holder);
+    ASSERT_EQ(holder.size(), 1u) << c.scene;
+    std::vector<Transform*> models;
+    if (c.holderIsModel) models.push_back(&holder[0]->GetTransform());
+    else for (Transform* m : holder[0]->GetTransform().Children()) models.push_back(m);
+    for (const auto& [w, h] : {std::pair{1280, 720}, {800, 600}, {1024, 768}, {2560, 1440}, {720, 1280}, {600, 1000}}) {
+      s.io.Input().SetScreenSize(w, h);
+      s.tw.Frames(1);
+      for (Transform* model : models) {
+        const std::string where = std::string(c.scene) + ": " + model->Owner().Name() + " at " + std::to_string(w) + " x " +
+                                  std::to_string(h);
+        Rect box;
+        ASSERT_TRUE(ModelOnScreen(*model, box)) << where;
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.x + box.width <= static_cast<float>(w) &&
+                    box.y + box.height <= static_cast<float>(h))
+            << where << ": seen at " << Describe(box);
+        for (const char* name : c.clear)
+          for (GameObject* go : s.Named(name)) {
+            const Rect r = ScreenRectOf(*go);
+            EXPECT_FALSE(Overlap(box, r)) << where << ": seen at " << Describe(box) << " under " << name << " " << Describe(r);
+          }
       }
-      EXPECT_GT(parts, 0) << where;
     }
   }
 }
