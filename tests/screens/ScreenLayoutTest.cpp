@@ -19,6 +19,7 @@
 #include "platform/Shooting.h"
 #include "platform/UI.h"
 #include "platform/VirtualInput.h"
+#include "screens/MissionSelection.h"
 #include "support/MemoryStore.h"
 #include "support/TestSupport.h"
 
@@ -510,6 +511,35 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
                 << " " << Describe(buttons[j].rect);
           }
     }
+  }
+}
+
+// The story list's backdrop hides the selection screen's buttons under it and leaves those still
+// in use whole: none is half covered.
+TEST(ScreenLayoutTest, TheStoryListsBackdropCoversNoButtonInPart) {
+  SceneWorld s("MissionSelection");
+  s.tw.Frames(1);
+  MissionSelection* screen = nullptr;
+  for (auto& go : s.tw.world.Objects())
+    if (auto* m = go->GetComponent<MissionSelection>()) screen = m;
+  ASSERT_NE(screen, nullptr);
+  screen->Missions();
+  auto backdrop = s.Named("ListBackdrop"), buttons = s.Named("Buttons");
+  ASSERT_EQ(backdrop.size(), 1u);
+  ASSERT_EQ(buttons.size(), 1u);
+  for (const auto& [w, h] : {std::pair{1280, 720}, {800, 600}, {2560, 1440}, {720, 1280}, {600, 1000}}) {
+    s.io.Input().SetScreenSize(w, h);
+    const Rect b = ScreenRectOf(*backdrop[0]);
+    int whole = 0;
+    for (Button* button : buttons[0]->GetComponentsInChildren<Button>()) {
+      GameObject* go = &button->GetTransform().Owner();
+      const Rect r = ScreenRectOf(*go);
+      const bool under = r.x >= b.x && r.y >= b.y && r.x + r.width <= b.x + b.width && r.y + r.height <= b.y + b.height;
+      EXPECT_TRUE(under || !Overlap(r, b)) << w << " x " << h << ": " << go->Name() << " " << Describe(r)
+                                           << " is half under the backdrop " << Describe(b);
+      whole += !under;
+    }
+    EXPECT_GE(whole, 2) << w << " x " << h << ": the back and survivors buttons are hidden";
   }
 }
 
