@@ -92,18 +92,20 @@ class Transform final : public Component {
   // next read that its parent's version moved, so moving a root costs the same at any size.
   void Changed();
   void Refresh() const;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
+  // What a read walks up the chain to check comes first, together, so that an up-to-date
+  // ancestor costs one cache line; the world pose follows, then what only writes touch.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  mutable std::uint64_t checked_ = 0;       // the count of changes anywhere when last brought up to date
+  mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
+  mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
+  mutable bool dirty_ = true;               // the local pose changed since world_ was made
   mutable glm::mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  mutable bool dirty_ = true;               // the local pose changed since world_ was made
-  mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
-  mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
-  mutable std::uint64_t checked_ = 0;       // the count of changes anywhere when last brought up to date
+  Vec3 localPosition_{0, 0, 0};
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localScale_{1, 1, 1};
+  std::vector<Transform*> children_;
   std::uint64_t treeStamp_ = 0;
   struct Offset {
     glm::mat4 matrix{1.0f};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
@@ -56,6 +57,7 @@ Vec3 AnimSampler::Evaluate(const AnimCurve& curve, float time) {
 namespace {
 
 struct Sum {
+  std::uint64_t call = 0;  // the Apply call that last started this slot
   float weight = 0;
   Vec3 value{0, 0, 0};
   Quat rotation{0, 0, 0, 0};
@@ -107,7 +109,9 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
   // Kept between calls: every animated model comes here each frame.
   static thread_local std::vector<Sum> sums;
   static thread_local std::vector<int> order;  // slots in the order their first curve came
+  static thread_local std::uint64_t calls = 0;
   order.clear();
+  const std::uint64_t call = ++calls;
   // Looked up again after a change under the model only; a clip list that moved leaves
   // entries nobody asks for: start over rather than grow.
   if (bindings.epoch != root.TreeStamp() || bindings.clips.size() > 64) {
@@ -128,9 +132,10 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
       const bool collider = bindings.slots[static_cast<std::size_t>(slot)].carriesCollider;
       if (part == Part::Colliders ? !collider : part == Part::Rest && collider) continue;
       Sum& sum = sums[static_cast<std::size_t>(slot)];
-      if (std::find(order.begin(), order.end(), slot) == order.end()) {
+      if (sum.call != call) {
         order.push_back(slot);
         sum = Sum{};
+        sum.call = call;
       }
       Vec3 v = Evaluate(curve, t);
       sum.weight += layer.weight;

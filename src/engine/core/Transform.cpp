@@ -39,15 +39,19 @@ void Transform::Refresh() const {
   }
   // Translation * rotation * scale, written out: the same matrix without two full products.
   const glm::mat3 r = glm::mat3_cast(localRotation_);
-  const glm::mat4 local(glm::vec4(r[0] * localScale_.x, 0), glm::vec4(r[1] * localScale_.y, 0),
-                        glm::vec4(r[2] * localScale_.z, 0), glm::vec4(localPosition_, 1));
+  const Vec3 c0 = r[0] * localScale_.x, c1 = r[1] * localScale_.y, c2 = r[2] * localScale_.z;
   if (parent_) {
-    world_ = parent_->world_ * local;
+    // Both matrices are affine (bottom row 0 0 0 1): three columns each, and no fourth row.
+    const glm::mat4& p = parent_->world_;
+    world_[0] = p[0] * c0.x + p[1] * c0.y + p[2] * c0.z;
+    world_[1] = p[0] * c1.x + p[1] * c1.y + p[2] * c1.z;
+    world_[2] = p[0] * c2.x + p[1] * c2.y + p[2] * c2.z;
+    world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3];
     worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     worldScale_ = parent_->worldScale_ * localScale_;
     parentVersion_ = parent_->version_;
   } else {
-    world_ = local;
+    world_ = glm::mat4(glm::vec4(c0, 0), glm::vec4(c1, 0), glm::vec4(c2, 0), glm::vec4(localPosition_, 1));
     worldRotation_ = localRotation_;
     worldScale_ = localScale_;
   }

@@ -72,7 +72,8 @@ const std::vector<btRigidBody*>& StepWorld::Sleepers() {
 
 void StepWorld::Place(btCollisionObject* object, const btTransform& pose) {
   object->setWorldTransform(pose);
-  if (!still_.count(object)) {
+  // A still object is the one outside the list (index -1): no set look-up per move.
+  if (object->getWorldArrayIndex() >= 0) {
     updateSingleAabb(object);
     return;
   }
