@@ -57,6 +57,9 @@ class NavMeshAgent : public Behaviour {
   bool IsOnNavMesh() const;
   // Puts the agent on the mesh point nearest position at once; false when there is none.
   bool Warp(Vec3 position);
+  // Slides the agent toward position along the mesh, as the crowd moves it: walls and drops
+  // stop it where they stand. False (and no move) when the agent is not on the mesh.
+  bool Nudge(Vec3 position);
   // The path's next corners from the agent's position (at most a few).
   std::vector<Vec3> Corners() const;
 

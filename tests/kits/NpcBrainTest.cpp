@@ -157,6 +157,24 @@ TEST_F(NpcBrainTest, ACrowdOfAttackersKeepsItsDistanceFromThePlayer) {
   EXPECT_GT(crowd[0]->keepOff, 1.0f);
 }
 
+// The player backs a zombie against the wall: it is held off along the mesh, so it ends up
+// squeezed aside or against the wall's face, never inside it.
+TEST_F(NpcBrainTest, AZombiePinnedAgainstAWallByThePlayerStaysOutOfTheWall) {
+  player->GetTransform().SetPosition({0, 1, 3.5f});
+  NpcBrain& b = Npc({0, 0, 2.2f}, true);
+  Seconds(1);
+  float deepest = 1e9f;
+  for (int f = 0; f < 60 * 3; ++f) {
+    Vec3 p = player->GetTransform().Position();
+    if (p.z > 1.1f) player->GetTransform().SetPosition(p - Vec3(0, 0, 0.03f));
+    tw.world.Frame();
+    Vec3 z = b.GetTransform().Position();
+    if (std::fabs(z.x) < 8.4f) deepest = std::min(deepest, z.z);
+  }
+  // The wall's face is at z = 0.5 and the zombie is 0.4 wide.
+  EXPECT_GE(deepest, 0.5f + 0.3f);
+}
+
 TEST_F(NpcBrainTest, PatrolsItsRouteFromTheFirstWaypoint) {
   GameObject& r = tw.world.CreateObject("Route");
   WaypointRoute& route = r.AddComponent<WaypointRoute>();

@@ -68,6 +68,11 @@ bool NavMeshAgent::Warp(Vec3 position) {
   return n && state_ && n->AgentWarp(*this, position);
 }
 
+bool NavMeshAgent::Nudge(Vec3 position) {
+  NavigationSystem* n = Nav();
+  return n && state_ && n->AgentNudge(*this, position);
+}
+
 std::vector<Vec3> NavMeshAgent::Corners() const {
   NavigationSystem* n = Nav();
   return n && state_ ? n->AgentCorners(*this) : std::vector<Vec3>{};

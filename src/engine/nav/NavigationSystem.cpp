@@ -1,5 +1,6 @@
 #include "engine/nav/NavigationSystem.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -504,6 +505,25 @@ bool NavigationSystem::AgentOnMesh(const NavMeshAgent& a) const {
 bool NavigationSystem::AgentWarp(NavMeshAgent& a, Vec3 position) {
   Impl::Agent* s = impl_->Of(a);
   return s && impl_->Warp(*s, position);
+}
+
+bool NavigationSystem::AgentNudge(NavMeshAgent& a, Vec3 position) {
+  Impl& m = *impl_;
+  Impl::Agent* s = m.Of(a);
+  if (!s || s->idx < 0 || !m.crowd || !m.query || !std::isfinite(position.x + position.y + position.z)) return false;
+  dtCrowdAgent* ag = m.crowd->getEditableAgent(s->idx);
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+  // The corridor's own move: it keeps to the polygons, so the agent stops at a wall.
+  const float goal[3] = {position.x, position.y - a.baseOffset, position.z};
+  if (!ag->corridor.movePosition(goal, m.query.get(), m.crowd->getFilter(ag->params.queryFilterType))) return false;
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  if (a.updatePosition) {
+    Transform& t = a.GetTransform();
+    t.SetPosition(Vec3(ag->npos[0], ag->npos[1] + a.baseOffset, ag->npos[2]));
+    s->written = true;
+    s->writtenPos = t.Position();
+  }
+  return true;
 }
 
 std::vector<Vec3> NavigationSystem::AgentCorners(const NavMeshAgent& a) const {

@@ -57,6 +57,7 @@ class NavigationSystem final : public EngineSystem {
   Vec3 AgentVelocity(const NavMeshAgent& a) const;
   bool AgentOnMesh(const NavMeshAgent& a) const;
   bool AgentWarp(NavMeshAgent& a, Vec3 position);
+  bool AgentNudge(NavMeshAgent& a, Vec3 position);
   std::vector<Vec3> AgentCorners(const NavMeshAgent& a) const;
 
   struct Impl;

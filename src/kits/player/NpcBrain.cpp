@@ -346,8 +346,12 @@ void NpcBrain::KeepOff(const GameObject& p) {
     d = glm::length(away);
     if (d < 1e-3f) away = Vec3(0, 0, 1), d = 1;
   }
-  // Moved by hand: the agent takes the new place at the next step.
-  self.SetPosition(Vec3(centre.x, at.y, centre.z) + away * (keepOff / d));
+  const Vec3 to = Vec3(centre.x, at.y, centre.z) + away * (keepOff / d);
+  // Along the mesh, so that a zombie backed against a wall stops at it rather than in it.
+  NavMeshAgent* a = Agent();
+  if (a && a->IsActiveAndEnabled() && a->Nudge(to)) return;
+  // Off the mesh: moved by hand, and the agent takes the new place at the next step.
+  self.SetPosition(to);
 }
 
 void NpcBrain::OnFrame() {
