@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsRuntime.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/store/SettingsDb.h"
+#include "platform/Flight.h"
 #include "platform/Log.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
@@ -79,6 +80,11 @@ std::string EnterScript() {
          std::to_string(c.index) + "\nload \"" + c.scene + "\"\nwait 0.7\npress PlayButton\nwait 3\n";
 }
 constexpr const char* kPlay = "autoplay on\n";
+
+// The flight mission as a player reaches it, flown by the aircraft's own autopilot through the
+// player's controls: the fight with its fighters, shots and HUD goes on for the whole run.
+constexpr const char* kFlightEnter = "load \"Flight\"\nwait 0.7\npress PlayButton\nwait 3\n";
+constexpr const char* kFlightPlay = "set FlightControl.autopilot true\n";
 
 struct Samples {
   std::vector<double> engine, whole, cpu, threadCpu;
@@ -163,18 +169,20 @@ struct LevelRun {
   virtual void Finish() {}
 
   // Enters the level, then times 60 s of play.
-  void Play(benchmark::State& state) {
-    if (driver->Run(EnterScript()) != 0 || driver->Run(kPlay) != 0) {
+  void Play(benchmark::State& state) { Play(state, EnterScript(), kPlay); }
+  void Play(benchmark::State& state, const std::string& enter, const std::string& play) {
+    if (driver->Run(enter) != 0 || driver->Run(play) != 0) {
       state.SkipWithError("could not enter the level");
       return;
     }
     zombies = static_cast<int>(FindObjectsOfType<NpcBrain>().size());
     renderers = static_cast<int>(FindObjectsOfType<Renderer>().size());
+    planes = static_cast<int>(FindObjectsOfType<AiPilot>().size());
     timing = true;
     for (int i = 0; i < static_cast<int>(PlaySeconds() / kStep); ++i) Frame();
     timing = false;
   }
-  int zombies = 0, renderers = 0;
+  int zombies = 0, renderers = 0, planes = 0;
 
  private:
   std::ostringstream quiet_;
@@ -187,6 +195,7 @@ void Report(benchmark::State& state, const LevelRun& run, bool rendered) {
   state.counters["engine_max_ms"] = s.engine.empty() ? 0 : *std::max_element(s.engine.begin(), s.engine.end());
   state.counters["zombies"] = run.zombies;
   state.counters["renderers"] = run.renderers;
+  if (run.planes > 0) state.counters["planes"] = run.planes;
   state.counters["frames"] = static_cast<double>(s.engine.size());
   if (!rendered) return;
   state.counters["frame_ms"] = Mean(s.whole);
@@ -210,6 +219,15 @@ void BM_LevelHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelHeadless)->Unit(benchmark::kSecond)->Iterations(1);
 
+void BM_FlightHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    LevelRun run(std::make_unique<HeadlessBackend>(kStep));
+    run.Play(state, kFlightEnter, kFlightPlay);
+    Report(state, run, false);
+  }
+}
+BENCHMARK(BM_FlightHeadless)->Unit(benchmark::kSecond)->Iterations(1);
+
 #ifdef ROTWATCH_HAS_WINDOW
 struct RenderedRun : LevelRun {
   explicit RenderedRun(std::unique_ptr<Backend> b) : LevelRun(std::move(b)) {
@@ -227,19 +245,33 @@ std::unique_ptr<Backend> Offscreen() {
   return MakeWindowBackend(o);
 }
 
+// Which rasteriser, with how many threads, on how many cores: the figures depend on all three.
+void LabelRenderer(benchmark::State& state) {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(std::string(renderer ? renderer : "?") + ", LP_NUM_THREADS " + (threads ? threads : "unset") + ", " +
+                 std::to_string(std::thread::hardware_concurrency()) + " cores");
+}
+
 void BM_LevelSoftwareRendered(benchmark::State& state) {
   for (auto _ : state) {
     RenderedRun run(Offscreen());
-    // Which rasteriser, with how many threads, on how many cores: the figures depend on all three.
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    state.SetLabel(std::string(renderer ? renderer : "?") + ", LP_NUM_THREADS " + (threads ? threads : "unset") + ", " +
-                   std::to_string(std::thread::hardware_concurrency()) + " cores");
+    LabelRenderer(state);
     run.Play(state);
     Report(state, run, true);
   }
 }
 BENCHMARK(BM_LevelSoftwareRendered)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_FlightSoftwareRendered(benchmark::State& state) {
+  for (auto _ : state) {
+    RenderedRun run(Offscreen());
+    LabelRenderer(state);
+    run.Play(state, kFlightEnter, kFlightPlay);
+    Report(state, run, true);
+  }
+}
+BENCHMARK(BM_FlightSoftwareRendered)->Unit(benchmark::kSecond)->Iterations(1);
 #endif
 
 }  // namespace
