@@ -45,6 +45,9 @@ void PlayerControls::OnFrame() {
   // leave it free for the on-screen controls.
   const bool holdInPlay = lockCursor && !touchControls && Application::HasWindow() && !Device::IsMobile();
   const bool hold = playing && holdInPlay;
+  // A death lets the held pointer go for the dialog, but the on-screen controls were never this
+  // player's: they stay hidden instead of flashing up over the dying view.
+  const bool diedHeld = holdInPlay && player && player->dead;
   if (holdInPlay == pointerFreeShown) {
     pointerFreeShown = !holdInPlay;
     for (auto& ui : pointerFreeUi)
@@ -57,8 +60,9 @@ void PlayerControls::OnFrame() {
   Cursor::SetFingerOnly(playing && touchControls);
   // In play the d-pad and A are the player's, not a menu focus.
   Input::SetPadNavigation(!playing);
+  const bool touchShown = !Cursor::IsLocked() && !diedHeld;
   for (auto& ui : touchUi)
-    if (ui && ui->ActiveSelf() == Cursor::IsLocked()) ui->SetActive(!Cursor::IsLocked());
+    if (ui && ui->ActiveSelf() != touchShown) ui->SetActive(touchShown);
   if (!playing) return;
 
   if (motor) motor->SetRun(Input::GetKey("Left Shift") || Input::GetKey("Right Shift") || VirtualInput::Button("Run"));
