@@ -422,10 +422,17 @@ float TextPixels(const Text& text, const RectTransform& rt) {
   return static_cast<float>(text.fontSize) * (units > 0 ? rt.ScreenRect().height / units : rt.ParentScreenScale().y);
 }
 
+// Whether a button stands above it: its own label or part.
+bool InsideButton(const GameObject& go) {
+  for (Transform* t = go.GetTransform().Parent(); t; t = t->Parent())
+    if (t->Owner().GetComponent<Button>()) return true;
+  return false;
+}
+
 // The front-end screens lay themselves out afresh in portrait and on 4:3 rather than shrink: on
-// each screen every box lies on it, no two buttons seen together overlap, a button's label lies
-// on its button and every text reads. Buttons are seen together when the nearest hidden panel
-// above them is the same one (or none).
+// each screen every box lies on it, no two buttons seen together overlap nor does a button cover
+// a text seen with it on its canvas, a button's label lies on its button and every text reads.
+// Buttons are seen together when the nearest hidden panel above them is the same one (or none).
 TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScreen) {
   const struct {
     int w, h;
@@ -451,8 +458,9 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
         std::string name;
         Rect rect;
         const GameObject* group;
+        const GameObject* canvas;
       };
-      std::vector<Seen> buttons;
+      std::vector<Seen> buttons, captions;
       int texts = 0;
       for (const char* canvas : canvases) {
         auto roots = s.Named(canvas);
@@ -461,19 +469,20 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
           Transform* t;
           const GameObject* group;
           bool scrolled;
+          const GameObject* canvas;
         };
         std::vector<Item> todo;
         for (GameObject* root : roots)
           for (Transform* c : root->GetTransform().Children())
-            todo.push_back({c, root->ActiveInHierarchy() ? nullptr : root, false});
+            todo.push_back({c, root->ActiveInHierarchy() ? nullptr : root, false, root});
         while (!todo.empty()) {
-          auto [t, group, scrolled] = todo.back();
+          auto [t, group, scrolled, canvas] = todo.back();
           todo.pop_back();
           GameObject& go = t->Owner();
           if (!go.ActiveSelf()) group = &go;
           // A scroll view's content runs past its viewport by design.
           const bool inside = scrolled || go.GetComponent<ScrollView>() != nullptr;
-          for (Transform* c : t->Children()) todo.push_back({c, group, inside});
+          for (Transform* c : t->Children()) todo.push_back({c, group, inside, canvas});
           const RectTransform* rt = go.GetComponent<RectTransform>();
           if (!rt) continue;
           const Rect r = rt->ScreenRect();
@@ -499,23 +508,31 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
                 << where << ": " << go.Name() << " " << Describe(r) << " runs past its button " << up.Name() << " "
                 << Describe(b);
           }
-          if (go.GetComponent<Button>() && !inside) buttons.push_back({go.Name(), r, group});
+          if (go.GetComponent<Button>() && !inside) buttons.push_back({go.Name(), r, group, canvas});
+          if (go.GetComponent<Text>() && !inside && !InsideButton(go)) captions.push_back({go.Name(), r, group, canvas});
         }
       }
       EXPECT_GE(texts, 20) << where;
-      for (std::size_t i = 0; i < buttons.size(); ++i)
+      for (std::size_t i = 0; i < buttons.size(); ++i) {
         for (std::size_t j = i + 1; j < buttons.size(); ++j)
           if (buttons[i].group == buttons[j].group) {
             EXPECT_FALSE(Overlap(buttons[i].rect, buttons[j].rect))
                 << where << ": " << buttons[i].name << " " << Describe(buttons[i].rect) << " and " << buttons[j].name
                 << " " << Describe(buttons[j].rect);
           }
+        for (const Seen& c : captions)
+          if (c.group == buttons[i].group && c.canvas == buttons[i].canvas) {
+            EXPECT_FALSE(Overlap(buttons[i].rect, c.rect))
+                << where << ": the text " << c.name << " " << Describe(c.rect) << " under " << buttons[i].name << " "
+                << Describe(buttons[i].rect);
+          }
+      }
     }
   }
 }
 
 // The story list's backdrop hides the selection screen's buttons under it and leaves those still
-// in use whole: none is half covered.
+// in use whole: none is half covered, and none lies under the list's own buttons.
 TEST(ScreenLayoutTest, TheStoryListsBackdropCoversNoButtonInPart) {
   SceneWorld s("MissionSelection");
   s.tw.Frames(1);
@@ -538,6 +555,12 @@ TEST(ScreenLayoutTest, TheStoryListsBackdropCoversNoButtonInPart) {
       EXPECT_TRUE(under || !Overlap(r, b)) << w << " x " << h << ": " << go->Name() << " " << Describe(r)
                                            << " is half under the backdrop " << Describe(b);
       whole += !under;
+      if (under) continue;
+      for (Button* own : backdrop[0]->GetTransform().Parent()->Owner().GetComponentsInChildren<Button>()) {
+        const Rect o = ScreenRectOf(own->GetTransform().Owner());
+        EXPECT_FALSE(Overlap(r, o)) << w << " x " << h << ": " << go->Name() << " " << Describe(r) << " and the list's "
+                                    << own->GetTransform().Owner().Name() << " " << Describe(o);
+      }
     }
     EXPECT_GE(whole, 2) << w << " x " << h << ": the back and survivors buttons are hidden";
   }
