@@ -808,5 +808,51 @@ TEST_F(JointTest, AJointWaitsForItsBodiesAndIgnoresItself) {
   EXPECT_NEAR(glm::length(b.GetTransform().Position() - a.GetTransform().Position()), 1, 0.05f);
 }
 
+// A scene played twice from its load plays the same: nothing of the last scene's physics world
+// (its trees, pairs or step counts) carries into the next.
+TEST_F(PhysicsTest, ASceneLoadedAgainPlaysTheSameToTheBit) {
+  const std::string file = std::string(ROTWATCH_TEST_DIR) + "/fixtures/physics/Tumble.json";
+  auto play = [&] {
+    EXPECT_TRUE(world.LoadNow(file));
+    for (int i = 0; i < 150; ++i) world.Frame();
+    std::vector<float> poses;
+    for (GameObject* go : world.FindAllWithTag("Untagged")) {
+      if (!go->GetComponent<Rigidbody>()) continue;
+      const Vec3 p = go->GetTransform().Position();
+      const Quat q = go->GetTransform().Rotation();
+      poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return poses;
+  };
+  const std::vector<float> first = play();
+  ASSERT_EQ(first.size(), 36u * 7);
+  // The pile came down: the top layer started 3.9 up.
+  float top = 0;
+  for (std::size_t i = 1; i < first.size(); i += 7) top = std::max(top, first[i]);
+  EXPECT_LT(top, 3.5f);
+  EXPECT_EQ(play(), first);
+  EXPECT_EQ(play(), first);
+}
+
+// A body kept across the load is built again in the new world with the motion it had.
+TEST_F(PhysicsTest, ABodyKeptAcrossALoadMovesOnInTheNewWorld) {
+  GameObject& ball = world.CreateObject("Ball");
+  ball.GetTransform().SetPosition({0, 5, 0});
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+  auto& rb = ball.AddComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.velocity = {0, 0, 3};
+  KeepOnLoad(ball);
+  for (int i = 0; i < 10; ++i) world.Frame();
+  ASSERT_TRUE(world.LoadNow(std::string(ROTWATCH_TEST_DIR) + "/fixtures/physics/Tumble.json"));
+  const float z = ball.GetTransform().Position().z;
+  for (int i = 0; i < 60; ++i) world.Frame();
+  EXPECT_NEAR(ball.GetTransform().Position().z - z, 3, 0.01f);
+  EXPECT_NEAR(rb.velocity.z, 3, 1e-4f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 5, -20}, {0, 0, 1}, hit, 100));
+  EXPECT_EQ(hit.Object(), &ball);
+}
+
 }  // namespace
 }  // namespace rw

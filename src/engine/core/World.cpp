@@ -860,6 +860,7 @@ bool World::SwitchTo(std::unique_ptr<ParsedScene> doc) {
     return false;
   }
   TearDownScene();
+  for (EngineSystem* s : systems_) s->OnSceneCleared();
   if (betweenScenes) betweenScenes();
   activeName_ = doc->name;
   activeIndex_ = catalog_.IndexOf(doc->name);

@@ -27,6 +27,7 @@ struct ParsedScene;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  virtual void OnSceneCleared() {}                 // the old scene is gone, the new one not yet in
   virtual void OnSceneLoaded() {}                  // after a new scene's objects are created
   virtual void SampleInput() {}                    // step 2
   virtual void FixedStep(double fixedDelta) {}     // step 4, each sub-step: step, then deliver events

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/input/PointerPicker.h"
@@ -86,9 +87,13 @@ float DampingOf(float drag) { return drag > 0 && std::isfinite(drag) ? 1 - std::
 // ---- Lifetime ----------------------------------------------------------------------------
 
 PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
+  gravity = gDefaultGravity;
+  MakeWorld();
+}
+
+void PhysicsSystem::Impl::MakeWorld() {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<LayerDispatcher>(config.get());
-  gravity = gDefaultGravity;
   broadphase = std::make_unique<btDbvtBroadphase>();
   // A moving collider's box in the tree reaches ahead along its motion, so that walkers are
   // moved in the tree every few steps rather than at every step (queries stay exact).
@@ -101,6 +106,28 @@ PhysicsSystem::Impl::Impl(World& w, PhysicsSystem& s) : world(w), self(s) {
   filter = std::make_unique<PairFilter>();
   dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
 }
+
+void PhysicsSystem::Impl::Renew() {
+  // What outlived the scene leaves the old world, to be built again at the next sync.
+  for (auto& j : joints) UnbuildJoint(*j);
+  for (auto& b : bodies) {
+    UnbuildBody(*b);
+    // A new body starts still: the velocities it had are given to it again.
+    b->rb->lastVelocity_ = b->rb->lastAngularVelocity_ = Vec3(std::numeric_limits<float>::quiet_NaN());
+  }
+  for (auto& e : entries) UnbuildEntry(*e);
+  events.clear();
+  dynamics.reset();
+  filter.reset();
+  solver.reset();
+  broadphase.reset();
+  dispatcher.reset();
+  config.reset();
+  MakeWorld();
+  dirty = true;
+}
+
+void PhysicsSystem::OnSceneCleared() { impl_->Renew(); }
 
 PhysicsSystem::Impl::~Impl() {
   // Constraints refer to bodies: they leave first.

@@ -40,6 +40,9 @@ class PhysicsSystem final : public EngineSystem {
   void FixedStep(double fixedDelta) override;
   void PhysicsStep(double scaledDelta) override;
   void OnComponentRemoved(Component& c) override;
+  // Each scene starts from a new physics world, so that it plays the same however often it is
+  // loaded; colliders kept across the load are built again in it.
+  void OnSceneCleared() override;
 
   // Runs the dispatch of real events (used by the drive language too): the trigger hooks on
   // both objects' behaviours, zone side first. Throws EngineError when a collider is missing

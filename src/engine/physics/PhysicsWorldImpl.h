@@ -153,6 +153,10 @@ struct PhysicsSystem::Impl {
   long long shapesCheckedFrame = -1;
   Vec3 gravity{0, -9.81f, 0};
 
+  // Bullet's objects, made anew for each scene.
+  void MakeWorld();
+  void Renew();
+
   // Structure
   void SyncIfDirty() {
     if (dirty) Restructure();
