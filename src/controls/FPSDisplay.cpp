@@ -7,7 +7,9 @@
 
 namespace rw {
 
-void FPSDisplay::OnFrame() { deltaTime += (Time::Delta() - deltaTime) * 0.1f; }
+// The real frame time: a paused game (time scale 0) still draws frames, and on the scaled step the
+// label would climb towards an endless rate.
+void FPSDisplay::OnFrame() { deltaTime += (Time::UnscaledDelta() - deltaTime) * 0.1f; }
 
 void FPSDisplay::OnGui() {
   const int w = Screen::Width(), h = Screen::Height();

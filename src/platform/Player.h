@@ -128,18 +128,22 @@ class WeaponPivot : public Behaviour {
   void Kick(float metres) { kickBack += metres; }
 };
 
-// The player's settings, kept in the store: look speed, inverted look, the volume and the touch
-// controls. While the options menu is up it draws buttons beneath it to change them.
+// The player's settings, kept in the store: look speed, inverted look, the volume, the touch
+// controls and the frame-rate label. While the options menu is up it draws buttons beneath it to change them.
 class PlayerSettings : public Behaviour {
  public:
   static constexpr const char* kSensitivityKey = "LookSensitivity";  // percent
   static constexpr const char* kInvertKey = "InvertY";               // 1 inverted
   static constexpr const char* kVolumeKey = "Volume";                // percent
   static constexpr const char* kTouchKey = "TouchControls";          // 1 on
+  static constexpr const char* kFrameRateKey = "ShowFrameRate";      // 1 shown
   int sensitivity = 100;
   bool invertY = false;
   int volume = 100;
   bool touchControls = false;
+  bool showFrameRate = false;
+  // Shown while showFrameRate is on (the scene's frame-rate label); optional.
+  Ref<GameObject> frameRateLabel;
   float rowTop = 0.78f;  // of the screen height
 
   void OnStart() override;
@@ -154,6 +158,7 @@ class PlayerSettings : public Behaviour {
   void VolumeUp();
   void VolumeDown();
   void ToggleTouchControls();
+  void ToggleFrameRate();
 };
 
 // On the main camera: names the player, follows its head with a bob while walking.

@@ -74,6 +74,7 @@ void RegisterScreenTypes(Registry& r) {
       .Field("invertText", &SettingsScreen::invertText)
       .Field("volumeText", &SettingsScreen::volumeText)
       .Field("touchText", &SettingsScreen::touchText)
+      .Field("frameRateText", &SettingsScreen::frameRateText)
       .Field("buttonSound", &SettingsScreen::buttonSound)
       .Op("Open", &SettingsScreen::Open)
       .Op("Close", &SettingsScreen::Close)
@@ -82,7 +83,8 @@ void RegisterScreenTypes(Registry& r) {
       .Op("ToggleInvertY", &SettingsScreen::ToggleInvertY)
       .Op("VolumeUp", &SettingsScreen::VolumeUp)
       .Op("VolumeDown", &SettingsScreen::VolumeDown)
-      .Op("ToggleTouchControls", &SettingsScreen::ToggleTouchControls);
+      .Op("ToggleTouchControls", &SettingsScreen::ToggleTouchControls)
+      .Op("ToggleFrameRate", &SettingsScreen::ToggleFrameRate);
   r.Add<MainMenu>("MainMenu")
       .Field("mainMenu", &MainMenu::mainMenu)
       .Field("dialogexit", &MainMenu::dialogexit)

@@ -32,6 +32,7 @@ void SettingsScreen::ToggleInvertY() { Change(&PlayerSettings::ToggleInvertY); }
 void SettingsScreen::VolumeUp() { Change(&PlayerSettings::VolumeUp); }
 void SettingsScreen::VolumeDown() { Change(&PlayerSettings::VolumeDown); }
 void SettingsScreen::ToggleTouchControls() { Change(&PlayerSettings::ToggleTouchControls); }
+void SettingsScreen::ToggleFrameRate() { Change(&PlayerSettings::ToggleFrameRate); }
 
 void SettingsScreen::Refresh() {
   PlayerSettings* s = settings.Get();
@@ -40,6 +41,7 @@ void SettingsScreen::Refresh() {
   if (Text* t = invertText.Get()) t->text = s->invertY ? "ON" : "OFF";
   if (Text* t = volumeText.Get()) t->text = Format::Int(s->volume) + "%";
   if (Text* t = touchText.Get()) t->text = s->touchControls ? "ON" : "OFF";
+  if (Text* t = frameRateText.Get()) t->text = s->showFrameRate ? "ON" : "OFF";
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
-// The main menu's settings panel: look speed, inverted look, volume and the touch controls, kept
-// in the store by the player's settings component beside it, which the options menu in play shares.
+// The main menu's settings panel: look speed, inverted look, volume, the touch controls and the
+// frame-rate label, kept in the store by the player's settings component beside it, which the
+// options menu in play shares.
 #include "platform/Audio.h"
 #include "platform/Behaviour.h"
 #include "platform/GameObject.h"
@@ -17,6 +18,7 @@ class SettingsScreen : public Behaviour {
   Ref<Text> invertText;
   Ref<Text> volumeText;
   Ref<Text> touchText;
+  Ref<Text> frameRateText;
   Ref<AudioClip> buttonSound;
 
   void OnStart() override;
@@ -29,6 +31,7 @@ class SettingsScreen : public Behaviour {
   void VolumeUp();
   void VolumeDown();
   void ToggleTouchControls();
+  void ToggleFrameRate();
 
  private:
   // Plays the click, runs the change and shows the new values.

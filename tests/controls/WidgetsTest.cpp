@@ -113,11 +113,15 @@ TEST_F(FPSReaderTest, OneMeterForTheRunAndALaterOneRemovesItself) {
   EXPECT_EQ(Bands(), 1) << "the first meter kept counting across the load";
 }
 
-TEST(FPSDisplayTest, TheLabelIsTwoHundredthsOfTheScreenHighInDarkBlue) {
+TEST(FPSDisplayTest, TheLabelIsTwoHundredthsOfTheScreenHighInDarkBlueAndReadsThroughAPause) {
   test::TestWorld tw;
   EngineIo& io = tw.world.Install<EngineIo>();
   CreateObject("Display").AddComponent<FPSDisplay>();
   for (int i = 0; i < 300; ++i) tw.world.Frame(0.016);
+  // A paused game still draws its frames at their real rate.
+  Time::SetScale(0);
+  for (int i = 0; i < 300; ++i) tw.world.Frame(0.016);
+  Time::SetScale(1);
   for (auto [height, size] : {std::pair{720, 14}, std::pair{1080, 21}}) {
     io.Input().SetScreenSize(1280, height);
     tw.world.Frame(0.016);

@@ -17,6 +17,7 @@ void PlayerSettings::Load() {
   invertY = Store::GetInt(kInvertKey, 0) == 1;
   volume = std::clamp(Store::GetInt(kVolumeKey, 100), 0, 100);
   touchControls = Store::GetInt(kTouchKey, 0) == 1;
+  showFrameRate = Store::GetInt(kFrameRateKey, 0) == 1;
   Apply();
 }
 
@@ -25,6 +26,7 @@ void PlayerSettings::Apply() {
   FirstPersonMotor::invertLook = invertY;
   AudioListener::volume = static_cast<float>(volume) / 100.0f;
   PlayerControls::touchControls = touchControls;
+  if (GameObject* label = frameRateLabel.Get()) label->SetActive(showFrameRate);
 }
 
 void PlayerSettings::Save() {
@@ -33,6 +35,7 @@ void PlayerSettings::Save() {
   Store::SetInt(kInvertKey, invertY ? 1 : 0);
   Store::SetInt(kVolumeKey, volume);
   Store::SetInt(kTouchKey, touchControls ? 1 : 0);
+  Store::SetInt(kFrameRateKey, showFrameRate ? 1 : 0);
 }
 
 void PlayerSettings::SensitivityUp() {
@@ -58,6 +61,11 @@ void PlayerSettings::VolumeDown() {
 
 void PlayerSettings::ToggleTouchControls() {
   touchControls = !touchControls;
+  Save();
+}
+
+void PlayerSettings::ToggleFrameRate() {
+  showFrameRate = !showFrameRate;
   Save();
 }
 

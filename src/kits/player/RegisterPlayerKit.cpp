@@ -73,13 +73,16 @@ void RegisterPlayerKit(Registry& r) {
       .Field("invertY", &PlayerSettings::invertY)
       .Field("volume", &PlayerSettings::volume)
       .Field("touchControls", &PlayerSettings::touchControls)
+      .Field("showFrameRate", &PlayerSettings::showFrameRate)
+      .Field("frameRateLabel", &PlayerSettings::frameRateLabel)
       .Field("rowTop", &PlayerSettings::rowTop)
       .Op("SensitivityUp", &PlayerSettings::SensitivityUp)
       .Op("SensitivityDown", &PlayerSettings::SensitivityDown)
       .Op("ToggleInvertY", &PlayerSettings::ToggleInvertY)
       .Op("VolumeUp", &PlayerSettings::VolumeUp)
       .Op("VolumeDown", &PlayerSettings::VolumeDown)
-      .Op("ToggleTouchControls", &PlayerSettings::ToggleTouchControls);
+      .Op("ToggleTouchControls", &PlayerSettings::ToggleTouchControls)
+      .Op("ToggleFrameRate", &PlayerSettings::ToggleFrameRate);
   r.AddEnum<PilotMode>("PilotMode",
                        {{"Idle", 0}, {"Travel", 1}, {"Engage", 2}, {"Retreat", 3}, {"Search", 4}});
   r.Add<AutoPilot>("AutoPilot")
