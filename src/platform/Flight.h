@@ -128,6 +128,8 @@ class FlightControl : public Behaviour {
   // The touch controls setting, read from the store at start and flipped by T while flying: on,
   // a window leaves the pointer free and the left mouse button is a finger on touchUi.
   bool touchControls = false;
+  // The frame-time label, shown when the settings' frame-rate row is on, as in play on foot.
+  Ref<GameObject> frameRateLabel;
   // The bot's target, the nearest other aircraft while it flies.
   Ref<GameObject> botTarget;
 

@@ -16,7 +16,10 @@ namespace {
 float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
 }  // namespace
 
-void FlightControl::OnStart() { touchControls = Store::GetInt(PlayerSettings::kTouchKey, 0) == 1; }
+void FlightControl::OnStart() {
+  touchControls = Store::GetInt(PlayerSettings::kTouchKey, 0) == 1;
+  if (GameObject* label = frameRateLabel.Get()) label->SetActive(Store::GetInt(PlayerSettings::kFrameRateKey, 0) == 1);
+}
 
 void FlightControl::OnDisable() {
   if (lockedCursor_) Cursor::SetLocked(false);

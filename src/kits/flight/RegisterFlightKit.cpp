@@ -60,6 +60,7 @@ void RegisterFlightKit(Registry& r) {
       .Field("yawRightKey", &F::yawRightKey)
       .Field("switchKey", &F::switchKey)
       .Field("touchUi", &F::touchUi)
+      .Field("frameRateLabel", &F::frameRateLabel)
       .Private("touchControls", &F::touchControls)
       .Private("botTarget", &F::botTarget);
 
