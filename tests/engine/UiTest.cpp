@@ -329,6 +329,54 @@ TEST_F(UiTest, AHudCanvasMatchesTheShorterSideSoItsTextKeepsItsSizeInPortrait) {
   EXPECT_FLOAT_EQ(Canvas::ShorterSideScale({0, 720}, {1280, 720}), 1);
 }
 
+// A canvas with a portrait and a 4:3 reference fits the one nearest the screen's shape, and an
+// element takes the rectangle laid out for that shape: 4:3 up to halfway to 16:9 (3:2 and square
+// included), 16:9 from there (16:10 included), portrait once taller than wide.
+TEST_F(UiTest, ACanvasFitsTheReferenceOfTheScreensShapeAndItsElementsTakeTheirRectangleForIt) {
+  canvas->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+  canvas->portraitReferenceResolution = {720, 1280};
+  canvas->narrowReferenceResolution = {960, 720};
+  GameObject& go = CreateObject("Panel");
+  go.GetTransform().SetParent(&canvasObject->GetTransform());
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.anchoredPosition = {-300, 0};
+  rt.sizeDelta = {200, 100};
+  auto& narrow = go.AddComponent<NarrowRect>();
+  narrow.anchoredPosition = {-200, 0};
+  narrow.sizeDelta = {200, 100};
+  narrow.scale = {1.1f, 1.1f};
+  auto& portrait = go.AddComponent<PortraitRect>();
+  portrait.anchoredPosition = {0, 300};
+  portrait.sizeDelta = {200, 100};
+  enum Shape { kWide, kNarrow, kPortrait };
+  const struct {
+    int w, h;
+    float k;
+    Shape shape;
+  } cases[] = {{1280, 720, 1, kWide},           {1920, 1200, 1.5f, kWide},        {2560, 1080, 1.5f, kWide},
+               {800, 600, 800 / 960.0f, kNarrow}, {1024, 768, 1024 / 960.0f, kNarrow}, {1280, 1024, 1280 / 960.0f, kNarrow},
+               {1080, 720, 1, kNarrow},         {1000, 1000, 1000 / 960.0f, kNarrow}, {720, 1280, 1, kPortrait},
+               {600, 1000, 1000 / 1280.0f, kPortrait}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    io.Input().SetScreenSize(c.w, c.h);
+    EXPECT_EQ(NarrowRect::ScreenIsNarrow(), c.shape == kNarrow);
+    EXPECT_EQ(PortraitRect::ScreenIsPortrait(), c.shape == kPortrait);
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), c.k);
+    const Vec2 centre{c.w / 2.0f, c.h / 2.0f};
+    const Vec2 at = c.shape == kWide ? Vec2{-300, 0} : c.shape == kNarrow ? Vec2{-200, 0} : Vec2{0, 300};
+    const float size = c.shape == kNarrow ? 1.1f : 1.0f;
+    const Rect r = rt.ScreenRect();
+    EXPECT_NEAR(r.x + r.width / 2, centre.x + at.x * c.k, 1e-3f);
+    EXPECT_NEAR(r.y + r.height / 2, centre.y + at.y * c.k, 1e-3f);
+    EXPECT_NEAR(r.width, 200 * size * c.k, 1e-3f);
+  }
+  // Without a 4:3 reference a 4:3 screen fits the wide one, as before.
+  canvas->narrowReferenceResolution = {0, 0};
+  io.Input().SetScreenSize(800, 600);
+  EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.625f);
+}
+
 TEST_F(UiTest, ScrollBarPositionsTheContentAndADragMovesIt) {
   GameObject& view = CreateObject("View");
   view.GetTransform().SetParent(&canvasObject->GetTransform());
