@@ -590,8 +590,9 @@ bool ModelOnScreen(Transform& model, Rect& out) {
   return x1 >= x0;
 }
 
-// The cameras of the armory and the main menu stand elsewhere on narrow screens, so each rifle
-// on show and the menu's zombie stay whole in view and clear of the panels and buttons beside them
+// The cameras of the armory, the survivor selection and the main menu stand elsewhere on narrow
+// screens, so each rifle on show, the survivor and the menu's zombie stay whole in view and clear
+// of the panels and buttons beside them
 // (the rifle's arrows flank it, and a box round a turned rifle runs past its ends).
 TEST(ScreenLayoutTest, TheShowcaseModelsStayWholeInViewAndClearOfTheButtonsOnEveryScreen) {
   const struct {
@@ -600,6 +601,9 @@ TEST(ScreenLayoutTest, TheShowcaseModelsStayWholeInViewAndClearOfTheButtonsOnEve
     bool holderIsModel;
     std::vector<const char*> clear;
   } cases[] = {{"WeaponSlection", "Display", false, {"Specs0", "SelectButton", "PricePanel"}},
+               {"CharacterSelection", "Survivor0", true,
+                {"PoseStand", "PoseSalute", "PoseCheer", "CamoPanel", "LoadoutPanel", "PreviousSurvivor", "NextSurvivor",
+                 "Name", "Desc", "Title"}},
                {"MainMenu", "Zombie", true,
                 {"PlayButton", "ContinueButton", "FeedbackButton", "MoreAppsButton", "SettingsButton", "ExitButton", "GameName"}}};
   for (const auto& c : cases) {
