@@ -445,9 +445,9 @@ TEST(ScreenLayoutTest, TheFrontEndScreensReadAndKeepTheirButtonsApartOnEveryScre
                 {"WeaponSlection", {"Canvas"}},
                 {"CharacterSelection", {"Canvas", "Plate"}},
                 {"Mission 1", {"Canvas", "MainLoading"}},
-                {"Mission 2", {"Canvas"}},
-                {"Mission 3", {"Canvas"}},
-                {"Mission 4", {"Canvas"}}};
+                {"Mission 2", {"Canvas", "MainLoading"}},
+                {"Mission 3", {"Canvas", "MainLoading"}},
+                {"Mission 4", {"Canvas", "MainLoading"}}};
   for (const auto& [scene, canvases] : scenes) {
     SceneWorld s(scene);
     for (const auto& screen : screens) {
