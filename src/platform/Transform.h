@@ -69,6 +69,8 @@ class Transform final : public Component {
   // Moves on whenever any parent, child order, object name or destroy mark changes anywhere,
   // so that a path looked up under a transform stays good while it holds.
   static std::uint64_t HierarchyEpoch();
+  // Counts local pose changes anywhere: while it holds, no world pose has changed.
+  static std::uint64_t ChangeCount();
   static void NoteHierarchyChange();
   // The same for the subtree under this transform alone: moves on whenever a parent, child
   // order, object name or destroy mark changes at or below it, and never repeats.

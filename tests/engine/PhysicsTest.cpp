@@ -854,5 +854,27 @@ TEST_F(PhysicsTest, ABodyKeptAcrossALoadMovesOnInTheNewWorld) {
   EXPECT_EQ(hit.Object(), &ball);
 }
 
+// A trigger on a falling body's child follows the body although nothing else in the world
+// moves: it meets a still box on the way down.
+TEST_F(PhysicsTest, ATriggerRidingAFallingBodyMeetsWhatItFallsPast) {
+  Box("Ledge", {3, 2, 0}, {1, 1, 1});
+  GameObject& body = world.CreateObject("Body");
+  body.GetTransform().SetPosition({0, 10, 0});
+  body.AddComponent<SphereCollider>().radius = 0.5f;
+  body.AddComponent<Rigidbody>();
+  GameObject& rider = world.CreateObject("Rider");
+  rider.GetTransform().SetParent(&body.GetTransform(), false);
+  rider.GetTransform().SetLocalPosition({3, 0, 0});
+  auto& zone = rider.AddComponent<SphereCollider>();
+  zone.radius = 0.5f;
+  zone.isTrigger = true;
+  auto& heard = rider.AddComponent<Recorder>();
+  for (int i = 0; i < 120; ++i) world.Frame();
+  ASSERT_LT(body.GetTransform().Position().y, 0);
+  ASSERT_EQ(heard.events.size(), 2u);
+  EXPECT_THAT(heard.events[0], ::testing::EndsWith("enter Ledge tag Untagged"));
+  EXPECT_THAT(heard.events[1], ::testing::EndsWith("exit Ledge"));
+}
+
 }  // namespace
 }  // namespace rw

@@ -15,6 +15,7 @@ std::uint64_t gChanges = 1;  // local poses changed anywhere, counted
 
 std::uint64_t Transform::HierarchyEpoch() { return gHierarchyEpoch; }
 void Transform::NoteHierarchyChange() { ++gHierarchyEpoch; }
+std::uint64_t Transform::ChangeCount() { return gChanges; }
 
 void Transform::NoteTreeChange() {
   const std::uint64_t stamp = ++gHierarchyEpoch;

@@ -348,6 +348,7 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
 // ---- Structure ---------------------------------------------------------------------------
 
 void PhysicsSystem::Impl::Forget(Entry& e) {
+  ridersDirty = true;
   std::erase(controllers, &e);
   if (e.reshaped) std::erase(reshaped, &e);
   std::erase(compared, &e);
@@ -478,7 +479,24 @@ void PhysicsSystem::Impl::Restructure() {
   for (auto& j : joints)
     if (!j->constraint) BuildJoint(*j);
   OrderWrites();
+  ridersDirty = true;
   dirty = false;
+}
+
+const std::vector<PhysicsSystem::Impl::Entry*>& PhysicsSystem::Impl::Riders() {
+  if (!ridersDirty && ridersEpoch == Transform::HierarchyEpoch()) return riders;
+  riders.clear();
+  for (auto& e : entries) {
+    if (!e->built || !e->object) continue;
+    for (const Transform* t = e->transform; t; t = t->Parent())
+      if (const Rigidbody* rb = t->Owner().GetComponent<Rigidbody>(); rb && rb->body_) {
+        riders.push_back(e.get());
+        break;
+      }
+  }
+  ridersDirty = false;
+  ridersEpoch = Transform::HierarchyEpoch();
+  return riders;
 }
 
 void PhysicsSystem::Impl::OrderWrites() {
@@ -587,6 +605,7 @@ void PhysicsSystem::Impl::UnbuildJointsOf(const Body& b) {
 }
 
 void PhysicsSystem::Impl::BuildEntry(Entry& e) {
+  ridersDirty = true;
   Collider& c = *e.collider;
   const Transform& t = c.GetTransform();
   Vec3 scale = t.LossyScale();
@@ -625,6 +644,7 @@ void PhysicsSystem::Impl::BuildEntry(Entry& e) {
 
 void PhysicsSystem::Impl::UnbuildEntry(Entry& e) {
   if (!e.built) return;
+  ridersDirty = true;
   if (e.body) {
     Body& b = *e.body;
     b.children.erase(std::remove(b.children.begin(), b.children.end(), &e), b.children.end());
@@ -848,9 +868,16 @@ void PhysicsSystem::Impl::SyncAll(bool everyShape) {
   for (auto& b : bodies)
     if (b->built) SyncBody(*b);
   if (checkShapes) Reshape();
-  // By index: a rebuild keeps the list as it is, but be safe against growth.
-  for (std::size_t i = 0; i < entries.size(); ++i)
-    if (entries[i]->built) SyncEntry(*entries[i]);
+  if (Transform::ChangeCount() == changesAfterWrite) {
+    // Nothing moved since the bodies were written back: only what rides on them can be out of
+    // step (a level's still colliders are not looked at).
+    for (Entry* e : Riders())
+      if (e->built) SyncEntry(*e);
+  } else {
+    // By index: a rebuild keeps the list as it is, but be safe against growth.
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (entries[i]->built) SyncEntry(*entries[i]);
+  }
   SyncIfDirty();
 }
 
@@ -897,6 +924,7 @@ void PhysicsSystem::FixedStep(double fixedDelta) {
   const auto dt = static_cast<btScalar>(fixedDelta);
   m.dynamics->stepSimulation(dt, 0, dt);
   m.WriteBackBodies();
+  m.changesAfterWrite = Transform::ChangeCount();
   m.TrackMovers();
   m.Gather();
   ++m.stepCount;

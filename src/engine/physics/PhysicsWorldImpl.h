@@ -149,6 +149,14 @@ struct PhysicsSystem::Impl {
   std::map<PairKey, bool> pairs;  // touching pairs as of the last step (value: trigger)
   std::vector<Event> events;
 
+  // The count of pose changes right after the last write-back: while it holds, the only
+  // colliders out of step are the standalone ones that ride on a body (riders).
+  std::uint64_t changesAfterWrite = 0;
+  std::vector<Entry*> riders;
+  bool ridersDirty = true;
+  std::uint64_t ridersEpoch = 0;
+  const std::vector<Entry*>& Riders();
+
   long long stepCount = 0;
   long long shapesCheckedFrame = -1;
   Vec3 gravity{0, -9.81f, 0};
