@@ -89,18 +89,21 @@ class Canvas : public Behaviour {
   static float ShorterSideScale(Vec2 screen, Vec2 reference);
 };
 
-// The layout rectangle of a UI element, relative to its parent's rectangle (the screen for a
-// canvas's children): anchors as fractions of the parent, the pivot as a fraction of itself,
-// the pivot's offset from the anchors and the size beyond the anchors' span. The object's
-// transform scale (x, y) scales the rectangle about its pivot, children included.
-class RectTransform : public Component {
- public:
+// A layout rectangle relative to its parent's rectangle (the screen for a canvas's children):
+// anchors as fractions of the parent, the pivot as a fraction of itself, the pivot's offset from
+// the anchors and the size beyond the anchors' span.
+struct RectLayout {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
   Vec2 pivot{0.5f, 0.5f};
+};
 
+// The layout rectangle of a UI element. The object's transform scale (x, y) scales the rectangle
+// about its pivot, children included.
+class RectTransform : public Component, public RectLayout {
+ public:
   // The rectangle on the screen, with every scale above it applied.
   Rect ScreenRect() const;
   // The rectangle's own size before scaling.
@@ -115,13 +118,8 @@ class RectTransform : public Component {
 
 // A rectangle an object's RectTransform takes on one shape of screen, in place of its own; the
 // RectTransform's values stay as they are for the other screens.
-class ShapeRect : public Component {
+class ShapeRect : public Component, public RectLayout {
  public:
-  Vec2 anchorMin{0.5f, 0.5f};
-  Vec2 anchorMax{0.5f, 0.5f};
-  Vec2 anchoredPosition{0, 0};
-  Vec2 sizeDelta{100, 100};
-  Vec2 pivot{0.5f, 0.5f};
   // In place of the transform's scale (x, y), so a panel can grow where the shape leaves room.
   Vec2 scale{1, 1};
 };

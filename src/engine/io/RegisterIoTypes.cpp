@@ -85,15 +85,18 @@ void RegisterEnums(Registry& r) {
                            {{"Equals", 0}, {"NotEqual", 1}, {"Greater", 2}, {"Less", 3}, {"If", 4}, {"IfNot", 5}});
 }
 
-// Both shapes' rectangles carry the same fields.
+// A RectTransform and the shapes' rectangles carry the same layout fields.
 template <class R>
-void ShapeRectFields(TypeBuilder<R>&& b) {
-  b.Field("anchorMin", static_cast<Vec2 R::*>(&R::anchorMin))
+TypeBuilder<R>& LayoutFields(TypeBuilder<R>& b) {
+  return b.Field("anchorMin", static_cast<Vec2 R::*>(&R::anchorMin))
       .Field("anchorMax", static_cast<Vec2 R::*>(&R::anchorMax))
       .Field("anchoredPosition", static_cast<Vec2 R::*>(&R::anchoredPosition))
       .Field("sizeDelta", static_cast<Vec2 R::*>(&R::sizeDelta))
-      .Field("pivot", static_cast<Vec2 R::*>(&R::pivot))
-      .Field("scale", static_cast<Vec2 R::*>(&R::scale));
+      .Field("pivot", static_cast<Vec2 R::*>(&R::pivot));
+}
+template <class R>
+void ShapeRectFields(TypeBuilder<R>&& b) {
+  LayoutFields(b).Field("scale", static_cast<Vec2 R::*>(&R::scale));
 }
 
 void RegisterUi(Registry& r) {
@@ -108,12 +111,10 @@ void RegisterUi(Registry& r) {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("portraitReferenceResolution", &Canvas::portraitReferenceResolution)
       .Field("narrowReferenceResolution", &Canvas::narrowReferenceResolution);
-  r.Add<RectTransform>("RectTransform")
-      .Field("anchorMin", &RectTransform::anchorMin)
-      .Field("anchorMax", &RectTransform::anchorMax)
-      .Field("anchoredPosition", &RectTransform::anchoredPosition)
-      .Field("sizeDelta", &RectTransform::sizeDelta)
-      .Field("pivot", &RectTransform::pivot);
+  {
+    auto b = r.Add<RectTransform>("RectTransform");
+    LayoutFields(b);
+  }
   ShapeRectFields(r.Add<PortraitRect>("PortraitRect"));
   ShapeRectFields(r.Add<NarrowRect>("NarrowRect"));
   r.Add<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget).Info().create =

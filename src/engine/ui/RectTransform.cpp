@@ -44,11 +44,11 @@ Frame Compute(const RectTransform& rt) {
   const ShapeRect* alt = PortraitRect::ScreenIsPortrait() ? static_cast<const ShapeRect*>(rt.GetComponent<PortraitRect>())
                          : NarrowRect::ScreenIsNarrow()   ? rt.GetComponent<NarrowRect>()
                                                           : nullptr;
-  const Vec2 anchorMin = alt ? alt->anchorMin : rt.anchorMin, anchorMax = alt ? alt->anchorMax : rt.anchorMax;
-  const Vec2 pivot = alt ? alt->pivot : rt.pivot;
-  const Vec2 amin = origin + anchorMin * span, amax = origin + anchorMax * span;
-  const Vec2 size = (amax - amin) + (alt ? alt->sizeDelta : rt.sizeDelta);
-  const Vec2 pivotAt = amin + (amax - amin) * pivot + (alt ? alt->anchoredPosition : rt.anchoredPosition);
+  const RectLayout& l = alt ? static_cast<const RectLayout&>(*alt) : rt;
+  const Vec2 pivot = l.pivot;
+  const Vec2 amin = origin + l.anchorMin * span, amax = origin + l.anchorMax * span;
+  const Vec2 size = (amax - amin) + l.sizeDelta;
+  const Vec2 pivotAt = amin + (amax - amin) * pivot + l.anchoredPosition;
   Frame f;
   f.rect = {pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y};
   const Vec3 ls = rt.GetTransform().LocalScale();
