@@ -155,6 +155,10 @@ class NpcBrain : public Behaviour {
   mutable Ref<NavMeshAgent> agent_;
   mutable Ref<Animation> anim_;
   mutable std::uint64_t animEpoch_ = 0;
+  // The hierarchy epoch at which each was last found good (0: not since), and what was found.
+  mutable std::uint64_t agentSeen_ = 0, animSeen_ = 0;
+  mutable NavMeshAgent* agentRaw_ = nullptr;
+  mutable Animation* animRaw_ = nullptr;
 };
 
 // One limb of an NPC's ragdoll, on a bone of its model. A living NPC carries no bodies: at a

@@ -150,6 +150,55 @@ TEST_F(NavigationTest, AgentsHoldStillWhileTimeIsStoppedAndFollowTeleports) {
   EXPECT_NEAR(glm::length(agent.GetTransform().Position() - Vec3(5, 0, 0)), 0, 0.2f);
 }
 
+// Each agent turns at most its angular speed a frame and ends facing its way: a slow turner
+// (under a degree a frame), a usual one and one that turns at once.
+TEST_F(NavigationTest, AgentsTurnTowardTheirWayAtTheirAngularSpeed) {
+  Level();
+  const float speeds[] = {30, 300, 1e5f};
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 3; ++i) {
+    NavMeshAgent& a = Agent("Turner", {12, 0, 3.0f + 3 * i});
+    a.angularSpeed = speeds[i];
+    a.SetDestination({-12, 0, 3.0f + 3 * i});  // along -x, from facing +z: a quarter turn
+    agents.push_back(&a);
+  }
+  world.Frame();
+  std::vector<Quat> before;
+  for (NavMeshAgent* a : agents) before.push_back(a->GetTransform().Rotation());
+  for (int frame = 0; frame < 240; ++frame) {
+    world.Frame();
+    for (int i = 0; i < 3; ++i) {
+      Quat now = agents[i]->GetTransform().Rotation();
+      float step = glm::degrees(2 * std::acos(std::min(1.0f, std::fabs(glm::dot(now, before[i])))));
+      ASSERT_LE(step, std::min(180.0f, speeds[i] / 60) + 0.01f) << "agent " << i << " at frame " << frame;
+      before[i] = now;
+    }
+  }
+  for (NavMeshAgent* a : agents) {
+    Vec3 v = a->Velocity(), f = a->GetTransform().Forward();
+    ASSERT_GT(glm::length(Vec3(v.x, 0, v.z)), 1.0f);
+    EXPECT_GT(glm::dot(glm::normalize(Vec3(v.x, 0, v.z)), glm::normalize(Vec3(f.x, 0, f.z))), std::cos(glm::radians(2.0f)))
+        << "turning at " << a->angularSpeed;
+  }
+}
+
+TEST_F(NavigationTest, ASpeedChangedOnTheWayTakesEffect) {
+  Level();
+  NavMeshAgent& a = Agent("Walker", {-12, 0, 5});
+  a.speed = 1;
+  a.acceleration = 100;
+  a.SetDestination({12, 0, 5});
+  auto metresIn = [&](int frames) {
+    for (int i = 0; i < 30; ++i) world.Frame();  // up to speed first
+    float from = a.GetTransform().Position().x;
+    for (int i = 0; i < frames; ++i) world.Frame();
+    return a.GetTransform().Position().x - from;
+  };
+  EXPECT_NEAR(metresIn(60), 1, 0.1f);
+  a.speed = 3;
+  EXPECT_NEAR(metresIn(60), 3, 0.2f);
+}
+
 TEST_F(NavigationTest, SceneFileGivesTheBakeSettings) {
   ASSERT_TRUE(world.LoadNow(std::string(ROTWATCH_TEST_DIR) + "/fixtures/nav/WideAgents.json"));
   world.Frame();

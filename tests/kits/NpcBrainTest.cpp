@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/physics/PhysicsRuntime.h"
+#include "platform/Animation.h"
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
+#include "platform/Objects.h"
 #include "platform/Shooting.h"
 #include "support/TestSupport.h"
 
@@ -191,6 +193,39 @@ TEST_F(NpcBrainTest, PatrolsItsRouteFromTheFirstWaypoint) {
   EXPECT_EQ(b.state, NpcState::Patrol);
   Seconds(14);
   EXPECT_EQ(b.waypoint, 2);  // reached 1, then on to 2
+}
+
+// The clips play on whichever model is shown: one hidden, another shown, one's animation gone.
+TEST_F(NpcBrainTest, ItsClipsPlayOnWhicheverModelIsShown) {
+  NpcBrain& b = Npc({0, 0, -6}, true);
+  auto model = [&](const char* name) -> Animation& {
+    GameObject& m = tw.world.CreateObject(name);
+    m.GetTransform().SetParent(&b.GetTransform(), false);
+    Animation& a = m.AddComponent<Animation>();
+    for (const char* clip : {"idle", "walk", "run"}) {
+      AnimClip c;
+      c.name = clip;
+      c.length = 1;
+      c.wrapMode = WrapMode::Loop;
+      a.clips.push_back(c);
+    }
+    return a;
+  };
+  Animation& first = model("First");
+  Animation& second = model("Second");
+  second.Owner().SetActive(false);
+  Seconds(0.5);
+  EXPECT_TRUE(first.IsPlaying("run"));
+  first.Owner().SetActive(false);
+  second.Owner().SetActive(true);
+  Seconds(0.5);
+  EXPECT_TRUE(second.IsPlaying("run"));
+  // Gone within the frame: the brain looks again rather than play on what is going.
+  Destroy(second);
+  first.Owner().SetActive(true);
+  first.Stop();
+  Seconds(0.5);
+  EXPECT_TRUE(first.IsPlaying("run"));
 }
 
 }  // namespace

@@ -228,6 +228,7 @@ void World::BringIn(GameObject& go, bool parentActive) {
   } else {
     // Inactive parts wait for their first activation; their children's flags follow.
     go.activeInHierarchy_ = false;
+    Transform::NoteHierarchyChange();
     std::function<void(GameObject&)> clear = [&](GameObject& g) {
       g.activeInHierarchy_ = false;
       for (Transform* c : g.GetTransform().Children()) clear(c->Owner());
@@ -310,6 +311,8 @@ void World::DisableComponent(Component& c) {
 
 void World::Activate(GameObject& go) {
   go.activeInHierarchy_ = true;
+  // What was found good while the hierarchy stood (a kept component, say) looks again.
+  Transform::NoteHierarchyChange();
   // By index: a hook may add components.
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
@@ -331,6 +334,7 @@ void World::Activate(GameObject& go) {
 
 void World::Deactivate(GameObject& go) {
   go.activeInHierarchy_ = false;
+  Transform::NoteHierarchyChange();
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
     if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_.StopAllOf(*b);
@@ -430,6 +434,7 @@ void World::Destroy(Component& c, double delay) {
   }
   if (c.destroying_) return;
   c.destroying_ = true;
+  Transform::NoteHierarchyChange();
   Refresh(c);
   if (c.Owner().inWorld_) ForKinds(c, [](KindList& k) { k.doomed = true; });
   componentDestroyQueue_.push_back(&c);
@@ -452,6 +457,7 @@ void World::RemoveNow(GameObject& go) {
     if (c.live_) DisableComponent(c);
   }
   go.activeInHierarchy_ = false;
+  Transform::NoteHierarchyChange();
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
     if (c.created_) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });

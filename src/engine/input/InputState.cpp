@@ -89,14 +89,19 @@ const std::vector<Binding>& Bindings() {
   return table;
 }
 
-const std::vector<const Binding*>* BindingsOf(std::string_view name) {
-  static const auto byName = [] {
-    std::map<std::string, std::vector<const Binding*>, std::less<>> m;
+using ByNameMap = std::map<std::string, std::vector<const Binding*>, std::less<>>;
+const ByNameMap& ByName() {
+  static const ByNameMap byName = [] {
+    ByNameMap m;
     for (const Binding& b : Bindings()) m[b.name].push_back(&b);
     return m;
   }();
-  auto it = byName.find(name);
-  return it == byName.end() ? nullptr : &it->second;
+  return byName;
+}
+
+const std::vector<const Binding*>* BindingsOf(std::string_view name) {
+  auto it = ByName().find(name);
+  return it == ByName().end() ? nullptr : &it->second;
 }
 
 // A pad axis read as a button: past half way (a trigger pulled, a stick pushed).
@@ -311,8 +316,14 @@ bool InputState::HasPendingEvents() const {
 // ---- Sampling ------------------------------------------------------------------------------
 
 void InputState::Sample() {
-  for (const Binding& b : Bindings()) buttonWasHeld_[b.name] = Button(b.name);
-  for (const auto& [name, s] : buttonFed_) buttonWasHeld_[name] = Button(name);
+  // Each bound name once, in order, so the entries are met walking along; names are lower-case.
+  auto was = buttonWasHeld_.begin();
+  for (const auto& [name, bindings] : ByName()) {
+    while (was != buttonWasHeld_.end() && was->first < name) ++was;
+    if (was == buttonWasHeld_.end() || was->first != name) was = buttonWasHeld_.emplace_hint(was, name, false);
+    was->second = ReadButton(name).held;
+  }
+  for (const auto& [name, s] : buttonFed_) buttonWasHeld_[name] = ReadButton(name).held;
   // A press that ended last frame is gone, and so is its owner, even if its id comes back.
   DropClaims(true);
   for (auto& [name, s] : keys_) s.down = s.up = false;

@@ -39,14 +39,20 @@ bool Moves(const GameObject& go) {
 }  // namespace
 
 struct NavigationSystem::Impl {
+  // What a step reads of every agent comes first, so that it costs one cache line.
   struct Agent {
     NavMeshAgent* agent = nullptr;
+    Transform* transform = nullptr;  // the agent's own, for its life
     int idx = -1;
     bool failed = false;   // the destination has no mesh point near it
     bool arrived = false;
     bool warned = false;   // told once that it stands off the mesh
     bool written = false;
     Vec3 writtenPos{0, 0, 0};
+    // The fields params was made from: while they hold, the params do too.
+    float source[4] = {};
+    // The cosine of half the last turn: a facing nearer than it takes the goal outright.
+    float turnMade = -1, turnCos = 2;
     dtCrowdAgentParams params{};
   };
 
@@ -78,6 +84,19 @@ struct NavigationSystem::Impl {
     float centre[3] = {p.x, p.y, p.z};
     ref = 0;
     return dtStatusSucceed(query->findNearestPoly(centre, kPlaceExtents, &filter, &ref, out)) && ref != 0;
+  }
+
+  static void SourceOf(const NavMeshAgent& a, float (&out)[4]) {
+    out[0] = a.radius;
+    out[1] = a.height;
+    out[2] = a.acceleration;
+    out[3] = a.speed;
+  }
+
+  // Makes s.params from the agent's fields (and notes the fields).
+  void MakeParams(Agent& s) const {
+    SourceOf(*s.agent, s.source);
+    s.params = ParamsOf(*s.agent);
   }
 
   dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) const {
@@ -133,7 +152,7 @@ struct NavigationSystem::Impl {
       s.warned = true;
       return;
     }
-    s.params = ParamsOf(a);
+    MakeParams(s);
     if (s.params.radius > maxRadius || static_cast<int>(agents.size()) > capacity) {
       MakeCrowd(static_cast<int>(agents.size()) * 2, LargestRadius());
       return;  // everyone joins at once below
@@ -189,14 +208,22 @@ struct NavigationSystem::Impl {
     for (auto& s : agents) {
       if (s->idx < 0) continue;
       NavMeshAgent& a = *s->agent;
-      dtCrowdAgentParams p = ParamsOf(a);
-      if (std::memcmp(&p, &s->params, sizeof(p)) != 0) {
-        s->params = p;
-        crowd->updateAgentParameters(s->idx, &p);
+      float source[4];
+      SourceOf(a, source);
+      // Bitwise, so that a field gone NaN counts as changed.
+      if (std::memcmp(source, s->source, sizeof(source)) != 0) {
+        std::memcpy(s->source, source, sizeof(source));
+        dtCrowdAgentParams p = ParamsOf(a);
+        if (std::memcmp(&p, &s->params, sizeof(p)) != 0) {
+          s->params = p;
+          crowd->updateAgentParameters(s->idx, &p);
+        }
       }
       // Placed by a behaviour since the last write: the agent goes there.
-      if (a.updatePosition && s->written && glm::length(a.GetTransform().Position() - s->writtenPos) > 1e-3f)
-        Warp(*s, a.GetTransform().Position());
+      if (a.updatePosition && s->written) {
+        const Vec3 at = s->transform->Position();
+        if (glm::length(at - s->writtenPos) > 1e-3f) Warp(*s, at);
+      }
     }
     int slices = static_cast<int>(std::ceil(dt / kMaxCrowdStep));
     for (int i = 0; i < slices; ++i) crowd->update(static_cast<float>(dt / slices), nullptr);
@@ -222,7 +249,7 @@ struct NavigationSystem::Impl {
   void Write(Agent& s, float dt) {
     const dtCrowdAgent* ag = CrowdAgent(s);
     NavMeshAgent& a = *s.agent;
-    Transform& t = a.GetTransform();
+    Transform& t = *s.transform;
     if (a.updatePosition) {
       const Vec3 at(ag->npos[0], ag->npos[1] + a.baseOffset, ag->npos[2]);
       // A standing agent leaves its transform unchanged, so nothing downstream sees it move.
@@ -234,9 +261,20 @@ struct NavigationSystem::Impl {
     if (a.updateRotation && glm::length(heading) > 0.1f) {
       Quat goal = math::LookRotation(heading);
       Quat now = t.Rotation();
-      float angle = glm::degrees(2 * std::acos(std::clamp(std::fabs(glm::dot(now, goal)), 0.0f, 1.0f)));
       float turn = std::max(0.0f, a.angularSpeed) * dt;
-      t.SetRotation(angle <= turn || angle < 1e-3f ? goal : math::Slerp(now, goal, turn / angle));
+      const float c = std::clamp(std::fabs(glm::dot(now, goal)), 0.0f, 1.0f);
+      if (turn != s.turnMade) {
+        s.turnMade = turn;
+        // Well inside the turn, so that only facings the full test would also pass skip it; a
+        // turn under a degree is left to the full test (its cosine is too near 1 to tell).
+        s.turnCos = turn >= 360 ? -1.0f : turn >= 1 ? std::cos(glm::radians(turn) * 0.5f * 0.99f) : 2.0f;
+      }
+      if (c > s.turnCos) {
+        t.SetRotation(goal);
+      } else {
+        float angle = glm::degrees(2 * std::acos(c));
+        t.SetRotation(angle <= turn || angle < 1e-3f ? goal : math::Slerp(now, goal, turn / angle));
+      }
     }
   }
 
@@ -247,7 +285,7 @@ struct NavigationSystem::Impl {
     float pt[3];
     if (!Nearest(position - Vec3(0, a.baseOffset, 0), ref, pt)) return false;
     if (s.idx >= 0) crowd->removeAgent(s.idx);
-    s.params = ParamsOf(a);
+    MakeParams(s);
     s.idx = crowd->addAgent(pt, &s.params);
     if (s.idx < 0) return false;
     if (a.updatePosition) {
@@ -419,6 +457,7 @@ void NavigationSystem::AddAgent(NavMeshAgent& a) {
   if (a.state_) return;
   auto s = std::make_unique<Impl::Agent>();
   s->agent = &a;
+  s->transform = &a.GetTransform();
   a.state_ = s.get();
   impl_->agents.push_back(std::move(s));
 }

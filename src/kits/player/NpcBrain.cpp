@@ -52,22 +52,33 @@ void NpcSpawnPoint::NpcDied(NpcBrain& npc) {
 }
 
 NavMeshAgent* NpcBrain::Agent() const {
+  // Nothing anywhere was destroyed, moved in the hierarchy or shown or hidden since it was
+  // last found good: it still is, without a look at the object.
+  const std::uint64_t now = Transform::HierarchyEpoch();
+  if (agentSeen_ == now) return agentRaw_;
   NavMeshAgent* a = agent_.Get();
-  if (a && !a->IsDestroying()) return a;
-  a = GetComponent<NavMeshAgent>();
-  agent_ = a;
+  if (!a || a->IsDestroying()) {
+    a = GetComponent<NavMeshAgent>();
+    agent_ = a;
+  }
+  agentRaw_ = a;
+  agentSeen_ = a && !a->IsDestroying() ? now : 0;
   return a;
 }
 
 Animation* NpcBrain::Anim() const {
+  const std::uint64_t now = Transform::HierarchyEpoch();
+  if (animSeen_ == now) return animRaw_;
   // Kept while the hierarchy stands and the model stays shown.
   Animation* a = anim_.Get();
-  if (a && !a->IsDestroying() && animEpoch_ == GetTransform().TreeStamp() && Owner().ActiveInHierarchy() &&
-      a->Owner().ActiveInHierarchy())
-    return a;
-  a = Owner().GetComponentInChildren<Animation>();
-  anim_ = a;
-  animEpoch_ = GetTransform().TreeStamp();
+  if (!(a && !a->IsDestroying() && animEpoch_ == GetTransform().TreeStamp() && Owner().ActiveInHierarchy() &&
+        a->Owner().ActiveInHierarchy())) {
+    a = Owner().GetComponentInChildren<Animation>();
+    anim_ = a;
+    animEpoch_ = GetTransform().TreeStamp();
+  }
+  animRaw_ = a;
+  animSeen_ = a && !a->IsDestroying() && Owner().ActiveInHierarchy() && a->Owner().ActiveInHierarchy() ? now : 0;
   return a;
 }
 
@@ -297,9 +308,8 @@ void NpcBrain::Chase(GameObject& target, bool rival, float dt) {
   // A rival is only taken on while it is near and in sight, so it counts as seen.
   bool sees = huntPlayer || rival;
   // Sight is sampled a few times a second, each NPC on its own phase.
-  float phase = std::fmod(static_cast<float>(Time::Now()) + spread_ * kSightPeriod,
-                          kSightPeriod);
-  if (!sees && (phase < dt || lostTime == 0)) sees = CanSee(target);
+  auto phase = [&] { return std::fmod(static_cast<float>(Time::Now()) + spread_ * kSightPeriod, kSightPeriod); };
+  if (!sees && (lostTime == 0 || phase() < dt)) sees = CanSee(target);
   if (sees) {
     lastKnown_ = at;
     lostTime = 0;
