@@ -97,6 +97,8 @@ class AnimationState {
   std::size_t lengthKeys_ = static_cast<std::size_t>(-1);
   float lengthField_ = 0;
   float lengthMade_ = 0;
+  // The clip list's change count when length was last worked out in full from shared clips.
+  std::uint64_t lengthChanges_ = static_cast<std::uint64_t>(-1);
 };
 
 enum class QueueMode { CompleteOthers, PlayNow };
@@ -105,7 +107,9 @@ enum class QueueMode { CompleteOthers, PlayNow };
 class Animation : public Behaviour {
  public:
   std::string clip;  // the default clip
-  List<AnimClip> clips;
+  // Lists alike share their elements from OnCreate on, until one of them writes: a reference
+  // into the list taken before OnCreate does not hold past it.
+  SharedList<AnimClip> clips;
   bool playAutomatically = true;  // the default clip starts when the component is enabled
   WrapMode wrapMode = WrapMode::Default;
 
@@ -139,6 +143,7 @@ class Animation : public Behaviour {
   // whole figure (a ragdoll or a dead body taking its limbs' places).
   void CompletePose();
 
+  void OnCreate() override;
   void OnEnable() override;
 
  private:
@@ -147,6 +152,9 @@ class Animation : public Behaviour {
   AnimationState* Find(std::string_view name, bool diagnose);
   void StartState(AnimationState& s);
   std::vector<AnimationState> states_;
+  // The clip list's change count when the states were last found in step with shared clips.
+  std::uint64_t synced_ = static_cast<std::uint64_t>(-1);
+  std::size_t lastFound_ = 0;  // where the last lookup by name found its state
   std::vector<std::string> queue_;
   AnimBindings bindings_;
   struct Posed {

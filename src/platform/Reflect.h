@@ -352,6 +352,23 @@ struct Describe<List<E>> {
   }
 };
 
+// Shared lists read and write as lists; an element reached through the list is writable, so
+// reaching it gives the list elements of its own.
+template <class E>
+struct Describe<SharedList<E>> {
+  static const TypeDesc* Make() {
+    static_assert(!std::is_same_v<E, bool>);
+    auto* d = detail::NewDesc(Kind::List, "List");
+    d->element = &TypeDescOf<E>;
+    d->size = [](const void* at) { return static_cast<const SharedList<E>*>(at)->size(); };
+    d->at = [](void* at, std::size_t i) -> void* {
+      return &static_cast<std::vector<E>&>(static_cast<SharedList<E>*>(at)->Edit())[i];
+    };
+    d->resize = [](void* at, std::size_t n) { static_cast<SharedList<E>*>(at)->resize(n); };
+    return d;
+  }
+};
+
 // Plain records: described by Registry::AddRecord.
 template <class R>
 struct Describe<R, std::enable_if_t<std::is_class_v<R> && std::is_aggregate_v<R>>> {

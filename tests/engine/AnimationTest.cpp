@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/anim/AnimSampler.h"
+#include "engine/drive/DrivePath.h"
 #include "engine/io/EngineIo.h"
 #include "platform/Animation.h"
 #include "platform/Objects.h"
@@ -180,6 +181,35 @@ TEST_F(AnimationTest, BoundTargetsOutliveChangesOutsideTheModel) {
       EXPECT_EQ(bindings.epoch, bound);
     EXPECT_NEAR(ArmX(), 15, 1e-3);
   }
+}
+
+// Figures made alike read one copy of their clips; a write to one figure's clips, from code or
+// from a script, reaches that figure alone and is what it samples from then on.
+TEST_F(AnimationTest, AnEditToOneFiguresClipsReachesNoOther) {
+  GameObject& twin = CreateObject("Twin");
+  Transform* twinArm = &CreateObject("Arm").GetTransform();
+  twinArm->SetParent(&twin.GetTransform());
+  twin.SetActive(false);
+  Animation& other = twin.AddComponent<Animation>();
+  other.playAutomatically = false;
+  other.clips = anim->clips;
+  twin.SetActive(true);
+  ASSERT_EQ(other.clips.Identity(), anim->clips.Identity());
+  anim->Play("Run");
+  other.Play("Run");
+  Run(0.5);
+  EXPECT_NEAR(ArmX(), 15, 1e-3);
+  EXPECT_NEAR(twinArm->LocalPosition().x, 15, 1e-3);
+  // Run goes from 10 to 20 over its second; the twin's now ends at 40, the body's starts at -10.
+  other.clips[1].curves[0].keys[1].value.x = 40;
+  DrivePath::Write(DrivePath::Resolve(w.world, "Animation@Body.clips[1].curves[0].keys[0].value"),
+                   Tuple{3, {-10, 0, 0, 0}});
+  EXPECT_NE(other.clips.Identity(), anim->clips.Identity());
+  Run(0.25);
+  EXPECT_NEAR(ArmX(), -10 + 30 * 0.75f, 1e-3);
+  EXPECT_NEAR(twinArm->LocalPosition().x, 10 + 30 * 0.75f, 1e-3);
+  EXPECT_EQ(anim->clips[1].curves[0].keys[1].value.x, 20);
+  EXPECT_EQ(other.clips[1].curves[0].keys[0].value.x, 10);
 }
 
 // A figure whose "Head" carries a collider and whose "Arm" does not, both slid by one clip

@@ -16,6 +16,23 @@ void AnimSampler::SortKeys(List<AnimClip>& clips) {
                        [](const AnimKey& a, const AnimKey& b) { return a.time < b.time; });
 }
 
+void AnimSampler::SortKeys(SharedList<AnimClip>& clips) {
+  // A NaN time makes order a matter of which pairs the sort compares: leave those to the sort.
+  const auto inOrder = [](const AnimCurve& curve) {
+    for (std::size_t i = 0; i < curve.keys.size(); ++i) {
+      const float t = curve.keys[static_cast<long long>(i)].time;
+      if (std::isnan(t) || (i > 0 && t < curve.keys[static_cast<long long>(i - 1)].time)) return false;
+    }
+    return true;
+  };
+  for (const AnimClip& c : clips.Items())
+    for (const AnimCurve& curve : c.curves)
+      if (!inOrder(curve)) {
+        SortKeys(clips.Edit());
+        return;
+      }
+}
+
 float AnimSampler::ClipLength(const AnimClip& clip) {
   if (clip.length > 0 && std::isfinite(clip.length)) return clip.length;
   float last = 0;

@@ -23,6 +23,8 @@ class AnimSampler {
 
   // Puts every curve's keys in time order (scene files may list them in any order).
   static void SortKeys(List<AnimClip>& clips);
+  // The same, writing (and so taking elements of its own) only when some keys are out of order.
+  static void SortKeys(SharedList<AnimClip>& clips);
   // The clip's length: its own when set, else the time of its last key.
   static float ClipLength(const AnimClip& clip);
   // The time within the clip that a state at `time` shows.

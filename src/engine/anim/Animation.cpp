@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimSampler.h"
+#include "engine/anim/ClipShare.h"
 #include "platform/Errors.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -13,14 +14,21 @@ float AnimationState::NormalizedTime() const {
 }
 
 void Animation::SyncStates() {
-  bool same = states_.size() == clips.size();
-  for (std::size_t i = 0; same && i < clips.size(); ++i) same = states_[i].name_ == clips[i].name;
-  if (same) return;
+  const bool shared = clips.Frozen();
+  if (shared && synced_ == clips.Changes()) return;
+  const List<AnimClip>& items = clips.Items();
+  bool same = states_.size() == items.size();
+  for (std::size_t i = 0; same && i < items.size(); ++i) same = states_[i].name_ == items[static_cast<long long>(i)].name;
+  if (same) {
+    synced_ = shared ? clips.Changes() : static_cast<std::uint64_t>(-1);
+    return;
+  }
   std::vector<AnimationState> old = std::move(states_);
   states_.clear();
   AnimSampler::SortKeys(clips);
-  for (std::size_t i = 0; i < clips.size(); ++i) {
-    const AnimClip& c = clips[i];
+  const List<AnimClip>& sorted = clips.Items();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    const AnimClip& c = sorted[static_cast<long long>(i)];
     AnimationState s;
     auto was = std::find_if(old.begin(), old.end(), [&](const AnimationState& o) { return o.name_ == c.name; });
     if (was != old.end()) s = *was;
@@ -29,31 +37,45 @@ void Animation::SyncStates() {
     states_.push_back(s);
   }
   for (AnimationState& s : states_) SyncState(s);
+  synced_ = clips.Frozen() ? clips.Changes() : static_cast<std::uint64_t>(-1);
 }
 
 // A clip's length and wrap mode may change under its state: read again where the state is used
 // (a lookup, or a sample while it plays) rather than for every clip at every call.
 void Animation::SyncState(AnimationState& s, bool exact) {
-  const AnimClip& c = clips[static_cast<std::size_t>(s.clip_)];
-  std::size_t keys = 0;
-  for (const AnimCurve& curve : c.curves) keys += curve.keys.size();
-  // A sample trusts the length while the clip's key count, its own length and the state's
-  // length stand; a lookup by name always works it out again.
-  if (exact || keys != s.lengthKeys_ || !(c.length == s.lengthField_) || !(s.length == s.lengthMade_)) {
-    s.length = AnimSampler::ClipLength(c);
-    s.lengthKeys_ = keys;
-    s.lengthField_ = c.length;
-    s.lengthMade_ = s.length;
+  const AnimClip& c = clips.Items()[s.clip_];
+  // Shared clips unchanged since the length was worked out in full from them give it again.
+  const bool shared = clips.Frozen();
+  if (!(shared && s.lengthChanges_ == clips.Changes() && s.length == s.lengthMade_)) {
+    std::size_t keys = 0;
+    for (const AnimCurve& curve : c.curves) keys += curve.keys.size();
+    // A sample trusts the length while the clip's key count, its own length and the state's
+    // length stand; a lookup by name always works it out again.
+    if (exact || keys != s.lengthKeys_ || !(c.length == s.lengthField_) || !(s.length == s.lengthMade_)) {
+      s.length = AnimSampler::ClipLength(c);
+      s.lengthKeys_ = keys;
+      s.lengthField_ = c.length;
+      s.lengthMade_ = s.length;
+      s.lengthChanges_ = shared ? clips.Changes() : static_cast<std::uint64_t>(-1);
+    } else {
+      s.lengthChanges_ = static_cast<std::uint64_t>(-1);
+    }
   }
   s.wrapMode = c.wrapMode != WrapMode::Default ? c.wrapMode : wrapMode != WrapMode::Default ? wrapMode : WrapMode::Once;
 }
 
 AnimationState* Animation::Find(std::string_view name, bool diagnose) {
   SyncStates();
-  for (AnimationState& s : states_)
-    if (s.name_ == name) {
-      SyncState(s);
-      return &s;
+  // Callers ask for one clip several times running (is it there, then fade to it).
+  if (lastFound_ < states_.size() && states_[lastFound_].name_ == name) {
+    SyncState(states_[lastFound_]);
+    return &states_[lastFound_];
+  }
+  for (std::size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name_ == name) {
+      lastFound_ = i;
+      SyncState(states_[i]);
+      return &states_[i];
     }
   if (diagnose)
     Log::Diagnostic("Animation on '" + Owner().Name() + "' has no clip '" + std::string(name) + "'");
@@ -164,6 +186,12 @@ std::string Animation::Playing() const {
   return best ? best->name_ : "";
 }
 
+void Animation::OnCreate() {
+  // In the order the first sample would put them, so that lists alike stay alike.
+  AnimSampler::SortKeys(clips);
+  ClipShare::Intern(clips);
+}
+
 void Animation::OnEnable() {
   if (playAutomatically && !clip.empty() && !IsPlaying() && Find(clip, false)) Play(clip);
 }
@@ -198,7 +226,7 @@ void Animation::Sample(float seconds, bool full) {
     left_.clear();
     for (AnimationState& s : states_)
       if (s.enabled_ || std::find(finished.begin(), finished.end(), &s) != finished.end()) {
-        layers.push_back({&clips[static_cast<std::size_t>(s.clip_)], s.time, s.wrapMode, s.length, s.weight});
+        layers.push_back({&clips.Items()[s.clip_], s.time, s.wrapMode, s.length, s.weight});
         if (!full) left_.push_back({s.clip_, s.time, s.wrapMode, s.length, s.weight});
       }
     AnimSampler::Apply(GetTransform(), layers, bindings_, full ? AnimSampler::Part::All : AnimSampler::Part::Colliders);
@@ -233,7 +261,7 @@ void Animation::CompletePose() {
   std::vector<AnimSampler::Layer> layers;
   for (const Posed& p : left_)
     if (p.clip >= 0 && static_cast<std::size_t>(p.clip) < clips.size())
-      layers.push_back({&clips[static_cast<std::size_t>(p.clip)], p.time, p.wrap, p.length, p.weight});
+      layers.push_back({&clips.Items()[p.clip], p.time, p.wrap, p.length, p.weight});
   left_.clear();
   AnimSampler::Apply(GetTransform(), layers, bindings_, AnimSampler::Part::Rest);
 }

@@ -136,7 +136,7 @@ static void Diagnose(const Component& c, std::string_view op, const char* what) 
   Log::Diagnostic(c.TypeName() + "." + std::string(op) + " on '" + obj + "' ended: " + what);
 }
 
-bool World::Guard(const Component& c, std::string_view operation, const std::function<void()>& fn) {
+bool World::Guard(const Component& c, std::string_view operation, Call fn) {
   try {
     fn();
     return true;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -163,7 +164,20 @@ class World {
   // ---- Calls into behaviours -------------------------------------------------------------
   // Runs fn; an engine error or any other exception ends that call with a diagnostic naming
   // the class and the operation. True when fn finished.
-  bool Guard(const Component& c, std::string_view operation, const std::function<void()>& fn);
+  // The call to run, borrowed for the length of Guard: nothing is copied or allocated.
+  class Call {
+   public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Call>>>
+    Call(F&& fn)  // NOLINT: made from any callable in place
+        : fn_(const_cast<void*>(static_cast<const void*>(std::addressof(fn)))),
+          run_([](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); }) {}
+    void operator()() const { run_(fn_); }
+
+   private:
+    void* fn_;
+    void (*run_)(void*);
+  };
+  bool Guard(const Component& c, std::string_view operation, Call fn);
   bool CallOperation(Component& target, std::string_view op, const std::vector<Value>& args);
 
   Scheduler& Schedule() { return scheduler_; }
