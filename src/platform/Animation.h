@@ -56,19 +56,24 @@ struct AnimBindings {
     AnimProperty property = AnimProperty::Position;
     bool carriesCollider = false;  // a collider at or under the transform follows it
   };
+  // Per curve of a bound clip: its slot (-1 where the path finds nothing), whether that slot
+  // carries a collider, and the last Euler angles turned into a rotation (held poses skip the
+  // trigonometry). Kept together: a sample reads them for every curve.
+  struct Curve {
+    int slot = -1;
+    bool carriesCollider = false;
+    Vec3 euler{NAN, NAN, NAN};
+    Quat rotation{1, 0, 0, 0};
+  };
+  // A clip's curves are curves[first, first + count).
   struct Clip {
     const AnimClip* clip = nullptr;
-    std::size_t curves = 0;
-    std::vector<int> slots;  // per curve, -1 where the path finds nothing
-    // Per curve, the last Euler angles turned into a rotation: held poses skip the trigonometry.
-    struct Turn {
-      Vec3 euler{NAN, NAN, NAN};
-      Quat rotation{1, 0, 0, 0};
-    };
-    std::vector<Turn> turns;
+    std::uint32_t count = 0;
+    std::uint32_t first = 0;
   };
   std::vector<Slot> slots;
   std::vector<Clip> clips;
+  std::vector<Curve> curves;
   std::uint64_t epoch = 0;  // the model's tree stamp the clips were bound at
 };
 
@@ -142,6 +147,10 @@ class Animation : public Behaviour {
   // Poses what the last sample left out, as a full sample would have: for whoever reads the
   // whole figure (a ragdoll or a dead body taking its limbs' places).
   void CompletePose();
+  // Asks for what a sample reads to be fetched ahead, so that a pass over many models overlaps
+  // its waits on memory: stage 2 the component itself, 1 what it points to, 0 the posed
+  // transforms. Changes nothing.
+  void Prefetch(int stage) const;
 
   void OnCreate() override;
   void OnEnable() override;

@@ -107,16 +107,18 @@ int SlotOf(Transform* t, AnimProperty property, AnimSampler::Bindings& bindings)
 }
 
 // The clip's curve slots, bound once for each clip.
-AnimSampler::Bindings::Clip& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
-  const std::size_t n = static_cast<std::size_t>(clip.curves.Count());
-  for (auto& c : bindings.clips)
-    if (c.clip == &clip && c.curves == n) return c;
-  AnimSampler::Bindings::Clip c;
-  c.clip = &clip;
-  c.curves = n;
-  for (const AnimCurve& curve : clip.curves) c.slots.push_back(SlotOf(Bind(root, curve.path, bindings), curve.property, bindings));
-  c.turns.resize(n);
-  bindings.clips.push_back(std::move(c));
+const AnimSampler::Bindings::Clip& Slots(Transform& root, const AnimClip& clip, AnimSampler::Bindings& bindings) {
+  const auto n = static_cast<std::uint32_t>(clip.curves.Count());
+  for (const auto& c : bindings.clips)
+    if (c.clip == &clip && c.count == n) return c;
+  const auto first = static_cast<std::uint32_t>(bindings.curves.size());
+  for (const AnimCurve& curve : clip.curves) {
+    AnimSampler::Bindings::Curve c;
+    c.slot = SlotOf(Bind(root, curve.path, bindings), curve.property, bindings);
+    c.carriesCollider = c.slot >= 0 && bindings.slots[static_cast<std::size_t>(c.slot)].carriesCollider;
+    bindings.curves.push_back(c);
+  }
+  bindings.clips.push_back({&clip, n, first});
   return bindings.clips.back();
 }
 
@@ -134,20 +136,20 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
   if (bindings.epoch != root.TreeStamp() || bindings.clips.size() > 64) {
     bindings.clips.clear();
     bindings.slots.clear();
+    bindings.curves.clear();
     bindings.epoch = root.TreeStamp();
   }
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);
-    Bindings::Clip& bound = Slots(root, *layer.clip, bindings);
+    const Bindings::Clip bound = Slots(root, *layer.clip, bindings);
     if (sums.size() < bindings.slots.size()) sums.resize(bindings.slots.size());
-    std::size_t index = 0;
+    Bindings::Curve* c = bindings.curves.data() + bound.first;
     for (const AnimCurve& curve : layer.clip->curves) {
-      const std::size_t at = index++;
-      const int slot = bound.slots[at];
+      Bindings::Curve& b = *c++;
+      const int slot = b.slot;
       if (curve.keys.empty() || slot < 0) continue;
-      const bool collider = bindings.slots[static_cast<std::size_t>(slot)].carriesCollider;
-      if (part == Part::Colliders ? !collider : part == Part::Rest && collider) continue;
+      if (part == Part::Colliders ? !b.carriesCollider : part == Part::Rest && b.carriesCollider) continue;
       Sum& sum = sums[static_cast<std::size_t>(slot)];
       if (sum.call != call) {
         order.push_back(slot);
@@ -157,9 +159,11 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
       Vec3 v = Evaluate(curve, t);
       sum.weight += layer.weight;
       if (curve.property == AnimProperty::Rotation) {
-        Bindings::Clip::Turn& turn = bound.turns[at];
-        if (!(turn.euler == v)) turn = {v, math::FromEuler(v)};
-        Quat q = turn.rotation;
+        if (!(b.euler == v)) {
+          b.euler = v;
+          b.rotation = math::FromEuler(v);
+        }
+        Quat q = b.rotation;
         // Keep every contribution in one hemisphere so that the mix takes the short way.
         if (glm::dot(sum.rotation, q) < 0) q = -q;
         sum.rotation = sum.rotation + q * layer.weight;

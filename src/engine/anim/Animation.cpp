@@ -256,6 +256,29 @@ std::uint32_t Animation::NextPhase() {
   return next++;
 }
 
+namespace {
+void FetchLines(const void* p, std::size_t bytes) {
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+}
+}  // namespace
+
+void Animation::Prefetch(int stage) const {
+  switch (stage) {
+    case 2: FetchLines(this, sizeof(*this)); return;
+    case 1:
+      FetchLines(&Owner(), 64);
+      FetchLines(states_.data(), states_.size() * sizeof(AnimationState));
+      FetchLines(bindings_.clips.data(), bindings_.clips.size() * sizeof(AnimBindings::Clip));
+      FetchLines(bindings_.curves.data(), bindings_.curves.size() * sizeof(AnimBindings::Curve));
+      FetchLines(bindings_.slots.data(), bindings_.slots.size() * sizeof(AnimBindings::Slot));
+      return;
+    default:
+      FetchLines(&GetTransform(), sizeof(Transform));
+      for (const AnimBindings::Slot& s : bindings_.slots) FetchLines(s.transform, sizeof(Transform));
+  }
+}
+
 void Animation::CompletePose() {
   if (left_.empty()) return;
   std::vector<AnimSampler::Layer> layers;

@@ -49,9 +49,22 @@ void EngineIo::EndGui() { gui_.End(); }
 void EngineIo::SampleAnimation() {
   const auto scaled = static_cast<float>(world_.Time().delta);
   const AnimDetail detail = AnimDetail::FromCameras(world_.Time().frame);
-  for (Component* c : world_.OfKind(&Animates, World::Among::Live)) {
+  const std::vector<Component*> all = world_.OfKind(&Animates, World::Among::Live);
+  // Kept between frames; null for an animator.
+  static thread_local std::vector<Animation*> legacy;
+  legacy.clear();
+  for (Component* c : all) legacy.push_back(dynamic_cast<Animation*>(c));
+  // Each model's data lies apart from the others': fetch a few models ahead.
+  const auto ahead = [&](std::size_t i, int stage) {
+    if (i < legacy.size() && legacy[i]) legacy[i]->Prefetch(stage);
+  };
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    ahead(i + 3, 2);
+    ahead(i + 2, 1);
+    ahead(i + 1, 0);
+    Component* c = all[i];
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* a = dynamic_cast<Animation*>(c))
+    if (Animation* a = legacy[i])
       world_.Guard(*a, "Sample", [&] { a->Sample(scaled, detail.Full(*a)); });
     else if (auto* m = dynamic_cast<Animator*>(c))
       world_.Guard(*m, "Sample", [&] { m->Sample(scaled); });
