@@ -236,6 +236,11 @@ class NpcHealth : public Behaviour {
   void PlainDeath();
   void RagdollDeath(Vec3 point, Vec3 force);
   void BuildRagdoll(Vec3 velocity);
+  // What the bar was last turned from, and the local turn that gave.
+  struct Faced {
+    Handle image;
+    Quat camera{0, 0, 0, 0}, parent{0, 0, 0, 0}, local{0, 0, 0, 0};
+  } faced_;
 };
 
 // Waves of NPCs: a warm-up, then a wave of numberToSpawn NPCs spread over the spawn points;

@@ -147,7 +147,8 @@ void NpcHealth::OnTapRelease() {
 
 void NpcHealth::OnLateStep() {
   // The bar faces the camera.
-  if (!HealthImage || !HealthImage->ActiveInHierarchy()) return;
+  GameObject* image = HealthImage.Get();
+  if (!image || !image->ActiveInHierarchy()) return;
   // Looked up once a frame for every bar rather than by each.
   static long long frame = -1;
   static double now = -1;
@@ -157,7 +158,17 @@ void NpcHealth::OnLateStep() {
     now = Time::RealNow();
     cam = Camera::Main();
   }
-  if (Camera* c = cam.Get()) HealthImage->GetTransform().SetRotation(c->GetTransform().Rotation());
+  Camera* c = cam.Get();
+  if (!c) return;
+  Transform& t = image->GetTransform();
+  const Quat want = c->GetTransform().Rotation();
+  const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
+  // The same turn worked out from the same two rotations would set what the bar holds: a
+  // change of nothing would still tell every cached pose and the physics sync that poses moved.
+  if (image->GetHandle() == faced_.image && want == faced_.camera && parent == faced_.parent && t.LocalRotation() == faced_.local)
+    return;
+  t.SetRotation(want);
+  faced_ = {image->GetHandle(), want, parent, t.LocalRotation()};
 }
 
 }  // namespace rw
