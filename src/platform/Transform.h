@@ -13,7 +13,7 @@ namespace rw {
 
 enum class Space { Self, World };
 
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
  public:
   Vec3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p);
@@ -78,6 +78,13 @@ class Transform final : public Component {
   // Marks a change of the hierarchy here for this transform and every one above it.
   void NoteTreeChange();
 
+  // Asks the cache for the lines a pose read of the transform at this address touches, ahead
+  // of the read. A hint only: the address may be stale, and nothing is read through it.
+  static void Prefetch(std::uintptr_t address) {
+    // The three lines from parent_ to localScale_ (see the layout below).
+    for (std::uintptr_t line = 64; line < 256; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(address + line));
+  }
+
   // Drawing only. The physics step leaves an offset on a moving body, from its simulated pose
   // to the pose between the last two sub-steps that this moment of the frame falls on; it
   // holds while nothing moves the transform. The simulated pose is never changed by it.
@@ -94,18 +101,19 @@ class Transform final : public Component {
   // next read that its parent's version moved, so moving a root costs the same at any size.
   void Changed();
   void Refresh() const;
-  // What a read walks up the chain to check comes first, together, so that an up-to-date
-  // ancestor costs one cache line; the world pose follows, then what only writes touch.
-  Transform* parent_ = nullptr;
+  // Laid out by cache line: a read that walks up the chain touches one line of each ancestor
+  // that is up to date (the checks and the local pose, which a write touches too); one that
+  // recomputes adds the world matrix's line and the next one's.
+  alignas(64) Transform* parent_ = nullptr;
   mutable std::uint64_t checked_ = 0;       // the count of changes anywhere when last brought up to date
   mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
   mutable std::uint64_t parentVersion_ = 0; // the parent's version world_ was made from
+  Quat localRotation_{1, 0, 0, 0};
+  Vec3 localPosition_{0, 0, 0};
   mutable bool dirty_ = true;               // the local pose changed since world_ was made
   mutable glm::mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   std::vector<Transform*> children_;
   std::uint64_t treeStamp_ = 0;

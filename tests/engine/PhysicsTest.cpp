@@ -446,6 +446,53 @@ TEST_F(PhysicsTest, CollidersFollowTheirObjectsAtTheNextStep) {
   EXPECT_FALSE(Physics::Raycast({4, 5, 0}, {0, -1, 0}));
 }
 
+// Enough chains for the sync to look ahead over several entries; half the colliders change
+// chains and their old ones are destroyed, so what the sync remembered of a chain is stale.
+TEST_F(PhysicsTest, CollidersOnDeepChainsFollowWhenTheirChainsChange) {
+  constexpr int kChains = 16;
+  std::vector<GameObject*> roots, leaves;
+  for (int i = 0; i < kChains; ++i) {
+    GameObject* at = &world.CreateObject("Root" + std::to_string(i));
+    at->GetTransform().SetPosition({i * 3.0f, 0, 0});
+    roots.push_back(at);
+    for (int d = 0; d < 4; ++d) {
+      GameObject& next = world.CreateObject("Part");
+      next.GetTransform().SetParent(&at->GetTransform(), false);
+      next.GetTransform().SetLocalPosition({0, 0.25f, 0});
+      at = &next;
+    }
+    at->AddComponent<SphereCollider>().radius = 0.4f;
+    leaves.push_back(at);
+  }
+  world.Frame();
+  RaycastHit hit;
+  for (int i = 0; i < kChains; ++i) {
+    ASSERT_TRUE(Physics::Raycast({i * 3.0f, 5, 0}, {0, -1, 0}, hit)) << i;
+    EXPECT_NEAR(hit.point.y, 1.4f, 1e-4f);
+  }
+  std::vector<GameObject*> newRoots;
+  for (int i = 0; i < kChains; i += 2) {
+    GameObject& root = world.CreateObject("NewRoot");
+    root.GetTransform().SetPosition({i * 3.0f, 0, 20});
+    leaves[i]->GetTransform().SetParent(&root.GetTransform(), false);
+    leaves[i]->GetTransform().SetLocalPosition({0, 2, 0});
+    Destroy(*roots[i]);
+    newRoots.push_back(&root);
+  }
+  world.Frame();
+  // Every chain moves: the new ones and the old ones still standing.
+  for (GameObject* r : newRoots) r->GetTransform().Translate({0, 0, 10}, Space::World);
+  for (int i = 1; i < kChains; i += 2) roots[i]->GetTransform().Translate({0, 0, 5}, Space::World);
+  world.Frame();
+  for (int i = 0; i < kChains; ++i) {
+    const float z = i % 2 ? 5.0f : 30.0f, top = i % 2 ? 1.4f : 2.4f;
+    ASSERT_TRUE(Physics::Raycast({i * 3.0f, 5, z}, {0, -1, 0}, hit)) << i;
+    EXPECT_NEAR(hit.point.y, top, 1e-4f) << i;
+    EXPECT_EQ(hit.collider, leaves[i]->GetComponent<SphereCollider>());
+    EXPECT_FALSE(Physics::Raycast({i * 3.0f, 5, 0}, {0, -1, 0})) << i;
+  }
+}
+
 TEST_F(PhysicsTest, NothingStepsWhileTimeIsStopped) {
   Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
   GameObject& ball = world.CreateObject("Ball");

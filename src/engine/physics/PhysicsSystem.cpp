@@ -777,10 +777,43 @@ void PhysicsSystem::Impl::Reshape() {
     if (compared[i]->built && ShapeFieldsChanged(*compared[i])) Rebuild(*compared[i]);
 }
 
+namespace {
+// Always inlined: the compiler takes a call that only prefetches for one without effect, and
+// drops it.
+[[gnu::always_inline]] inline void PrefetchLines(const void* p, std::size_t bytes) {
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  for (std::uintptr_t line = at & ~std::uintptr_t(63); line < at + bytes; line += 64)
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// The first four lines: what the sync and the fetches below read (see the entry's layout).
+[[gnu::always_inline]] inline void FetchEntry(const PhysicsSystem::Impl::Entry& e) { PrefetchLines(&e, 256); }
+
+[[gnu::always_inline]] inline void FetchPoses(const PhysicsSystem::Impl::Entry& e) {
+  if (!e.built) return;
+  Transform::Prefetch(reinterpret_cast<std::uintptr_t>(e.transform));
+  for (const void* up : e.ahead)
+    if (up) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(up));
+  if (e.object) PrefetchLines(e.object.get(), sizeof(btCollisionObject));
+}
+
+[[gnu::always_inline]] inline void FetchBounds(const PhysicsSystem::Impl::Entry& e) {
+  if (e.built && e.object && e.object->getBroadphaseHandle())
+    PrefetchLines(e.object->getBroadphaseHandle(), sizeof(btDbvtProxy));
+}
+}  // namespace
+
 void PhysicsSystem::Impl::SyncEntry(Entry& e) {
   const Transform& t = *e.transform;
   const std::uint64_t stamp = t.ChangeStamp();
   if (stamp == e.stamp) return;
+  if (e.aheadEpoch != Transform::HierarchyEpoch()) {
+    // The chain was just walked, so this costs no wait.
+    e.ahead.fill(nullptr);
+    const Transform* up = t.Parent();
+    for (int i = 0; up && i < Entry::kAhead; ++i, up = up->Parent()) e.ahead[i] = up;
+    e.aheadEpoch = Transform::HierarchyEpoch();
+  }
   // A moved collider whose fields were set takes its new shape with its new pose.
   if ((e.key.kind != Collider::Shape::Terrain && t.LossyScale() != e.key.scale) ||
       (e.reshaped && ShapeFieldsChanged(e))) {
@@ -874,9 +907,15 @@ void PhysicsSystem::Impl::SyncAll(bool everyShape) {
     for (Entry* e : Riders())
       if (e->built) SyncEntry(*e);
   } else {
-    // By index: a rebuild keeps the list as it is, but be safe against growth.
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    // By index: a rebuild keeps the list as it is, but be safe against growth. The entries,
+    // their transforms and Bullet's objects lie far apart: each is asked for ahead of its
+    // turn, so that the waits overlap rather than follow one another.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i + 8 < entries.size()) FetchEntry(*entries[i + 8]);
+      if (i + 4 < entries.size()) FetchPoses(*entries[i + 4]);
+      if (i + 2 < entries.size()) FetchBounds(*entries[i + 2]);
       if (entries[i]->built) SyncEntry(*entries[i]);
+    }
   }
   SyncIfDirty();
 }

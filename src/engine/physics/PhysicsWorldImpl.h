@@ -40,32 +40,39 @@ struct PhysicsSystem::Impl {
 
   // What decides whether a collider's shape must be rebuilt.
   struct Key {
+    // What a sync reads first, for it reads nothing else of the key.
     Collider::Shape kind = Collider::Shape::Box;
-    std::array<float, 8> p{};
     Vec3 scale{1, 1, 1};
+    std::array<float, 8> p{};
     bool trigger = false;
     int mesh = 0;
     std::size_t n1 = 0, n2 = 0;
     bool operator==(const Key&) const = default;
   };
 
-  struct Entry {
+  // What a pose sync reads comes first, in the first three lines.
+  struct alignas(64) Entry {
+    const Transform* transform = nullptr;  // the collider's, kept to spare the lookup each sync
+    std::uint64_t stamp = 0;  // the transform's change stamp that pose was taken at
+    std::unique_ptr<btCollisionObject> object;  // standalone colliders
+    bool built = false;
+    bool reshaped = false;    // a shape field was set since the last look
+    ColliderShape shape;
+    btTransform pose = btTransform::getIdentity();
+    Key key;
+    // The transforms above this one as last seen, for the sync to fetch ahead of its walk: a
+    // hint only, never followed.
+    static constexpr int kAhead = 4;
+    std::array<const void*, kAhead> ahead{};
+    std::uint64_t aheadEpoch = 0;
     Impl* impl = nullptr;
     Collider* collider = nullptr;
-    const Transform* transform = nullptr;  // the collider's, kept to spare the lookup each sync
     std::uint64_t seq = 0;
-    bool built = false;
     bool trigger = false;
     bool controller = false;
-    ColliderShape shape;
-    std::unique_ptr<btCollisionObject> object;  // standalone colliders
     Body* body = nullptr;                       // colliders that are part of a body's shape
     int child = -1;
     GameObject* owner = nullptr;  // the object of the body or controller it moves with
-    Key key;
-    btTransform pose = btTransform::getIdentity();
-    std::uint64_t stamp = 0;  // the transform's change stamp that pose was taken at
-    bool reshaped = false;    // a shape field was set since the last look
     // Controllers: where their last move left them, and whether a step since found them
     // overlapping something solid.
     bool moved = false;
