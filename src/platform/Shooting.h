@@ -116,6 +116,9 @@ class GunHandling : public Behaviour {
 
  private:
   void ApplyFieldOfView();
+  void ShowWeapon(bool show);
+  bool weaponHidden_ = false;
+  std::vector<Ref<Renderer>> hidden_;  // the weapon's renderers the scope switched off
 };
 
 // A weapon: hit-scan shots by ray casts from the view, a magazine with a reserve and a timed

@@ -50,10 +50,27 @@ void GunHandling::OnFrame() {
   RefreshAmmo();
   for (auto& hud : playHud)
     if (hud && hud->ActiveSelf() != drawGui) hud->SetActive(drawGui);
-  if (GameObject* frame = scopeFrame.Get()) {
-    const bool show = drawGui && ShowsScope();
-    if (frame->ActiveSelf() != show) frame->SetActive(show);
+  const bool scope = drawGui && ShowsScope();
+  if (GameObject* frame = scopeFrame.Get())
+    if (frame->ActiveSelf() != scope) frame->SetActive(scope);
+  if (scope != weaponHidden_) ShowWeapon(!scope);
+}
+
+void GunHandling::ShowWeapon(bool show) {
+  // Through the scope the view is the sight's own: the rifle's model would fill a corner of it.
+  weaponHidden_ = !show;
+  if (show) {
+    for (const Ref<Renderer>& r : hidden_)
+      if (Renderer* renderer = r.Get()) renderer->SetEnabled(true);
+    hidden_.clear();
+    return;
   }
+  if (Gun* g = gun.Get())
+    for (Renderer* r : g->Owner().GetComponentsInChildren<Renderer>(true))
+      if (r->Enabled()) {
+        r->SetEnabled(false);
+        hidden_.push_back(r);
+      }
 }
 
 void GunHandling::Shoot() {
