@@ -619,6 +619,8 @@ void World::RunHookList(std::vector<Behaviour*>& list, const char* op, Fn fn) {
   // New entries appended during the walk have not started, so they wait for the next frame.
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
+    // Bound by memory with many behaviours: the next ones' first lines are asked for early.
+    if (i + 2 < n) __builtin_prefetch(list[i + 2]);
     Behaviour* b = list[i];
     if (!b->runnable_) continue;
     try {

@@ -199,13 +199,36 @@ struct NavigationSystem::Impl {
     return total;
   }
 
+  // The step is bound by memory: the lines it reads of the agents a few places ahead are asked
+  // for early, so that their fetches overlap instead of following one another.
+  static constexpr std::size_t kAhead = 4;
+  static void Fetch(const void* p, int lines) {
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+  }
+  void FetchAhead(std::size_t i, bool crowdToo) const {
+    if (i + 2 * kAhead < agents.size()) Fetch(agents[i + 2 * kAhead].get(), 2);
+    if (i + kAhead >= agents.size()) return;
+    const Agent& s = *agents[i + kAhead];
+    Fetch(s.agent, 2);
+    Fetch(s.transform, 4);
+    if (crowdToo && crowd && s.idx >= 0) {
+      const dtCrowdAgent* ag = crowd->getAgent(s.idx);
+      Fetch(ag->npos, 1);
+      Fetch(ag->vel, 1);
+      Fetch(ag->cornerFlags, 1);
+      Fetch(&ag->targetState, 1);
+    }
+  }
+
   void Step(double dt) {
     for (auto& s : agents)
       if (s->idx < 0) Join(*s);
     for (auto& s : agents)
       if (s->idx < 0) Join(*s);  // those a regrown crowd let go
     if (!crowd || !(dt > 0)) return;
-    for (auto& s : agents) {
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      FetchAhead(i, false);
+      Agent* s = agents[i].get();
       if (s->idx < 0) continue;
       NavMeshAgent& a = *s->agent;
       float source[4];
@@ -227,7 +250,9 @@ struct NavigationSystem::Impl {
     }
     int slices = static_cast<int>(std::ceil(dt / kMaxCrowdStep));
     for (int i = 0; i < slices; ++i) crowd->update(static_cast<float>(dt / slices), nullptr);
-    for (auto& s : agents) {
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+      FetchAhead(i, true);
+      Agent* s = agents[i].get();
       const dtCrowdAgent* ag = CrowdAgent(*s);
       if (!ag) continue;
       NavMeshAgent& a = *s->agent;

@@ -194,6 +194,7 @@ void NpcBrain::Play(const std::string& clip, float fade) {
   if (!a || clip.empty()) return;
   // Already the clip in front (the first playing state with the most weight): nothing to look up.
   const AnimationState* front = nullptr;
+  statesSeen_ = a->States().data();
   for (const AnimationState& s : a->States())
     if (s.IsPlaying() && (!front || s.weight > front->weight)) front = &s;
   if (front && front->Name() == clip) return;
@@ -366,6 +367,20 @@ void NpcBrain::KeepOff(const GameObject& p) {
 
 void NpcBrain::OnFrame() {
   if (IsDead()) return;
+  // Bound by memory: what this frame reads of the brain's own object, its agent and its
+  // animation's states is asked for at once, so the fetches overlap. Hints only: nothing is read.
+  for (int i = 64; i < static_cast<int>(sizeof(NpcBrain)); i += 64) __builtin_prefetch(reinterpret_cast<const char*>(this) + i);
+  if (agentSeen_) {
+    __builtin_prefetch(agentRaw_);
+    __builtin_prefetch(reinterpret_cast<const char*>(agentRaw_) + 64);
+  }
+  if (animSeen_) {
+    __builtin_prefetch(animRaw_);
+    __builtin_prefetch(reinterpret_cast<const char*>(animRaw_) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(animRaw_) + 128);
+    __builtin_prefetch(statesSeen_);
+    __builtin_prefetch(static_cast<const char*>(statesSeen_) + 64);
+  }
   float dt = Time::Delta();
   if (dt <= 0) return;
   Groan(dt);
