@@ -795,11 +795,20 @@ namespace {
   for (const void* up : e.ahead)
     if (up) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(up));
   if (e.object) PrefetchLines(e.object.get(), sizeof(btCollisionObject));
+  // The shape's box is worked out from its own fields.
+  if (e.shape.shape) PrefetchLines(e.shape.shape.get(), 64);
 }
 
 [[gnu::always_inline]] inline void FetchBounds(const PhysicsSystem::Impl::Entry& e) {
   if (e.built && e.object && e.object->getBroadphaseHandle())
     PrefetchLines(e.object->getBroadphaseHandle(), sizeof(btDbvtProxy));
+}
+
+// The proxy's leaf in the broadphase tree, which a new box is checked against.
+[[gnu::always_inline]] inline void FetchLeaf(const PhysicsSystem::Impl::Entry& e) {
+  if (e.built && e.object)
+    if (const auto* proxy = static_cast<const btDbvtProxy*>(e.object->getBroadphaseHandle()); proxy && proxy->leaf)
+      PrefetchLines(proxy->leaf, sizeof(btDbvtNode));
 }
 }  // namespace
 
@@ -909,11 +918,13 @@ void PhysicsSystem::Impl::SyncAll(bool everyShape) {
   } else {
     // By index: a rebuild keeps the list as it is, but be safe against growth. The entries,
     // their transforms and Bullet's objects lie far apart: each is asked for ahead of its
-    // turn, so that the waits overlap rather than follow one another.
+    // turn, so that the waits overlap rather than follow one another; each stage reads what
+    // the one before fetched, some entries earlier.
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (i + 8 < entries.size()) FetchEntry(*entries[i + 8]);
-      if (i + 4 < entries.size()) FetchPoses(*entries[i + 4]);
-      if (i + 2 < entries.size()) FetchBounds(*entries[i + 2]);
+      if (i + 16 < entries.size()) FetchEntry(*entries[i + 16]);
+      if (i + 8 < entries.size()) FetchPoses(*entries[i + 8]);
+      if (i + 4 < entries.size()) FetchBounds(*entries[i + 4]);
+      if (i + 2 < entries.size()) FetchLeaf(*entries[i + 2]);
       if (entries[i]->built) SyncEntry(*entries[i]);
     }
   }
