@@ -267,7 +267,7 @@ void Animation::Prefetch(int stage) const {
   switch (stage) {
     case 2: FetchLines(this, sizeof(*this)); return;
     case 1:
-      FetchLines(&Owner(), 64);
+      FetchLines(&Owner(), sizeof(GameObject));
       FetchLines(states_.data(), states_.size() * sizeof(AnimationState));
       FetchLines(bindings_.clips.data(), bindings_.clips.size() * sizeof(AnimBindings::Clip));
       FetchLines(bindings_.curves.data(), bindings_.curves.size() * sizeof(AnimBindings::Curve));

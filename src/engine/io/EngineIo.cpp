@@ -53,7 +53,9 @@ void EngineIo::SampleAnimation() {
   // Kept between frames; null for an animator.
   static thread_local std::vector<Animation*> legacy;
   legacy.clear();
-  for (Component* c : all) legacy.push_back(dynamic_cast<Animation*>(c));
+  const TypeInfo* animation = TypeSlot<Animation>::info;
+  for (Component* c : all)
+    legacy.push_back(animation && c->Type() == animation ? static_cast<Animation*>(c) : dynamic_cast<Animation*>(c));
   // Each model's data lies apart from the others': fetch a few models ahead.
   const auto ahead = [&](std::size_t i, int stage) {
     if (i < legacy.size() && legacy[i]) legacy[i]->Prefetch(stage);
