@@ -67,7 +67,8 @@ class alignas(64) Transform final : public Component {
   // change, or a new parent); never repeats, so a reader that keeps it knows whether to look.
   std::uint64_t ChangeStamp() const;
   // Moves on whenever any parent, child order, object name or destroy mark changes anywhere,
-  // so that a path looked up under a transform stays good while it holds.
+  // and when an object is shown or hidden or a component destroyed, so that a path or a
+  // component looked up under a transform stays good while it holds.
   static std::uint64_t HierarchyEpoch();
   // Counts local pose changes anywhere: while it holds, no world pose has changed.
   static std::uint64_t ChangeCount();
