@@ -6,6 +6,7 @@
 #include "platform/Errors.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Prefetch.h"
 
 namespace rw {
 
@@ -256,26 +257,19 @@ std::uint32_t Animation::NextPhase() {
   return next++;
 }
 
-namespace {
-void FetchLines(const void* p, std::size_t bytes) {
-  const char* c = static_cast<const char*>(p);
-  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
-}
-}  // namespace
-
 void Animation::Prefetch(int stage) const {
   switch (stage) {
-    case 2: FetchLines(this, sizeof(*this)); return;
+    case 2: PrefetchLines(this, sizeof(*this)); return;
     case 1:
-      FetchLines(&Owner(), sizeof(GameObject));
-      FetchLines(states_.data(), states_.size() * sizeof(AnimationState));
-      FetchLines(bindings_.clips.data(), bindings_.clips.size() * sizeof(AnimBindings::Clip));
-      FetchLines(bindings_.curves.data(), bindings_.curves.size() * sizeof(AnimBindings::Curve));
-      FetchLines(bindings_.slots.data(), bindings_.slots.size() * sizeof(AnimBindings::Slot));
+      PrefetchLines(&Owner(), sizeof(GameObject));
+      PrefetchLines(states_.data(), states_.size() * sizeof(AnimationState));
+      PrefetchLines(bindings_.clips.data(), bindings_.clips.size() * sizeof(AnimBindings::Clip));
+      PrefetchLines(bindings_.curves.data(), bindings_.curves.size() * sizeof(AnimBindings::Curve));
+      PrefetchLines(bindings_.slots.data(), bindings_.slots.size() * sizeof(AnimBindings::Slot));
       return;
     default:
-      FetchLines(&GetTransform(), sizeof(Transform));
-      for (const AnimBindings::Slot& s : bindings_.slots) FetchLines(s.transform, sizeof(Transform));
+      PrefetchLines(&GetTransform(), sizeof(Transform));
+      for (const AnimBindings::Slot& s : bindings_.slots) PrefetchLines(s.transform, sizeof(Transform));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/physics/ColliderShape.h"
 #include "platform/Log.h"
+#include "platform/Prefetch.h"
 
 namespace rw {
 
@@ -202,9 +203,7 @@ struct NavigationSystem::Impl {
   // The step is bound by memory: the lines it reads of the agents a few places ahead are asked
   // for early, so that their fetches overlap instead of following one another.
   static constexpr std::size_t kAhead = 4;
-  static void Fetch(const void* p, int lines) {
-    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
-  }
+  static void Fetch(const void* p, int lines) { PrefetchLines(p, 64 * static_cast<std::size_t>(lines)); }
   void FetchAhead(std::size_t i, bool crowdToo) const {
     if (i + 2 * kAhead < agents.size()) Fetch(agents[i + 2 * kAhead].get(), 2);
     if (i + kAhead >= agents.size()) return;

@@ -9,6 +9,7 @@
 #include "engine/physics/DebugColors.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "platform/Log.h"
+#include "platform/Prefetch.h"
 
 namespace rw {
 
@@ -778,14 +779,6 @@ void PhysicsSystem::Impl::Reshape() {
 }
 
 namespace {
-// Always inlined: the compiler takes a call that only prefetches for one without effect, and
-// drops it.
-[[gnu::always_inline]] inline void PrefetchLines(const void* p, std::size_t bytes) {
-  const auto at = reinterpret_cast<std::uintptr_t>(p);
-  for (std::uintptr_t line = at & ~std::uintptr_t(63); line < at + bytes; line += 64)
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-
 // The first four lines: what the sync and the fetches below read (see the entry's layout).
 [[gnu::always_inline]] inline void FetchEntry(const PhysicsSystem::Impl::Entry& e) { PrefetchLines(&e, 256); }
 

@@ -7,6 +7,7 @@
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Prefetch.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 
@@ -369,17 +370,11 @@ void NpcBrain::OnFrame() {
   if (IsDead()) return;
   // Bound by memory: what this frame reads of the brain's own object, its agent and its
   // animation's states is asked for at once, so the fetches overlap. Hints only: nothing is read.
-  for (int i = 64; i < static_cast<int>(sizeof(NpcBrain)); i += 64) __builtin_prefetch(reinterpret_cast<const char*>(this) + i);
-  if (agentSeen_) {
-    __builtin_prefetch(agentRaw_);
-    __builtin_prefetch(reinterpret_cast<const char*>(agentRaw_) + 64);
-  }
+  PrefetchLines(reinterpret_cast<const char*>(this) + 64, sizeof(NpcBrain) - 64);
+  if (agentSeen_) PrefetchLines(agentRaw_, 128);
   if (animSeen_) {
-    __builtin_prefetch(animRaw_);
-    __builtin_prefetch(reinterpret_cast<const char*>(animRaw_) + 64);
-    __builtin_prefetch(reinterpret_cast<const char*>(animRaw_) + 128);
-    __builtin_prefetch(statesSeen_);
-    __builtin_prefetch(static_cast<const char*>(statesSeen_) + 64);
+    PrefetchLines(animRaw_, 192);
+    PrefetchLines(statesSeen_, 128);
   }
   float dt = Time::Delta();
   if (dt <= 0) return;
