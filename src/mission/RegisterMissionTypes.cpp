@@ -11,6 +11,7 @@
 #include "mission/ObjectiveHandler.h"
 #include "mission/TimeController.h"
 #include "mission/envstart.h"
+#include "mission/ModeText.h"
 #include "mission/failchecker.h"
 #include "mission/safezone.h"
 #include "mission/storyend.h"
@@ -218,6 +219,7 @@ struct MissionRegistry {
   r.Add<envstart>("envstart").Field("env", &envstart::env);
   r.Add<ChangeEnviroment>("ChangeEnviroment");
   r.Add<DestroyObject>("DestroyObject").Private("anim", &DestroyObject::anim);
+  r.Add<ModeText>("ModeText").Field("texts", &ModeText::texts);
 }
 };
 
