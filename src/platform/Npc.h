@@ -237,10 +237,14 @@ class NpcHealth : public Behaviour {
   void PlainDeath();
   void RagdollDeath(Vec3 point, Vec3 force);
   void BuildRagdoll(Vec3 velocity);
-  // What the bar was last turned from, and the local turn that gave.
+  // What the bar was last turned from, and the local turn that gave; and the bar's transform
+  // (null: no shown bar) as found for the handle in from at hierarchy epoch seen.
   struct Faced {
     Handle image;
     Quat camera{0, 0, 0, 0}, parent{0, 0, 0, 0}, local{0, 0, 0, 0};
+    Handle from;
+    std::uint64_t seen = 0;
+    Transform* transform = nullptr;
   } faced_;
 };
 

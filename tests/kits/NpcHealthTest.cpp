@@ -1,10 +1,13 @@
 // The NPC damage component: bar, log lines, the one kill report per death, the two deaths.
+#include <cmath>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/Minimap.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Render.h"
 #include "platform/Shooting.h"
 #include "engine/physics/PhysicsRuntime.h"
 #include "support/TestSupport.h"
@@ -215,6 +218,60 @@ TEST_F(NpcHealthTest, HitRelaysCountAHeadHitThreeTimesAndFindTheirNpcUnderALevel
   skull.Hit(10, {0, 0, 1}, 300, 5, {0, 1.7f, 0});
   EXPECT_FLOAT_EQ(h.hitPoints, 60);
   EXPECT_THAT(tw.Lines(), ElementsAre("False", "Enemy Health 90", "Enemy Health 60"));
+}
+
+// The bar keeps facing the camera through everything that can change which bar it is or what it
+// hangs from: turns of the camera and the NPC, a bar hidden and shown, moved, replaced, destroyed.
+TEST_F(NpcHealthTest, TheBarFacesTheCameraWhateverMovesOrReplacesIt) {
+  GameObject& eye = tw.world.CreateObject("Eye");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<Camera>();
+  NpcHealth& h = Zombie();
+  Transform& zombie = h.GetTransform();
+  auto faces = [&](const GameObject& bar) {
+    return std::fabs(glm::dot(bar.GetTransform().Rotation(), eye.GetTransform().Rotation())) > 0.9999f;
+  };
+  int step = 0;
+  auto turn = [&] {
+    ++step;
+    eye.GetTransform().SetRotation(math::FromEuler({10.0f * step, 25.0f * step, 0}));
+    zombie.SetRotation(math::FromEuler({0, -40.0f * step, 0}));
+    tw.Frames(1);
+  };
+  GameObject& first = *h.HealthImage;
+  GameObject& second = Child(h.Owner(), "OtherBar");
+  turn();
+  EXPECT_TRUE(faces(first));
+  turn();
+  EXPECT_TRUE(faces(first));
+
+  // Hidden, it is left as it was; shown again, it faces at once.
+  first.SetActive(false);
+  const Quat held = first.GetTransform().LocalRotation();
+  turn();
+  EXPECT_EQ(first.GetTransform().LocalRotation(), held);
+  first.SetActive(true);
+  turn();
+  EXPECT_TRUE(faces(first));
+
+  // Turned by hand, or hung from another parent.
+  first.GetTransform().SetLocalRotation(math::FromEuler({0, 0, 90}));
+  tw.Frames(1);
+  EXPECT_TRUE(faces(first));
+  GameObject& holder = Child(h.Owner(), "Holder");
+  holder.GetTransform().SetLocalRotation(math::FromEuler({30, 0, 0}));
+  first.GetTransform().SetParent(&holder.GetTransform(), true);
+  turn();
+  EXPECT_TRUE(faces(first));
+
+  // Another bar takes its place; then it goes, and nothing is turned.
+  h.HealthImage = &second;
+  turn();
+  EXPECT_TRUE(faces(second));
+  Destroy(second);
+  turn();
+  turn();
+  EXPECT_FALSE(h.HealthImage);
 }
 
 }  // namespace

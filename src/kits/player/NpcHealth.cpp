@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -8,11 +9,48 @@
 #include "platform/Navigation.h"
 #include "platform/Npc.h"
 #include "platform/Objects.h"
+#include "platform/Prefetch.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
 
 namespace rw {
+
+namespace {
+
+// Where each turn of the frame's pass over the bars read last frame. Addresses only, for cache
+// hints: nothing is read through them, so a stale one costs a wasted fetch at worst.
+struct BarLines {
+  const void* health;
+  const void* bar;
+  const void* parent;
+};
+std::vector<BarLines> gBarLines;
+long long gBarFrame = -1;
+std::size_t gBarTurn = 0;
+constexpr std::size_t kBarsAhead = 4;
+
+// This call's turn in the frame's pass (its entry in gBarLines is there to be written), after
+// asking for the lines of the turn kBarsAhead later.
+std::size_t NoteBarTurn() {
+  const long long frame = Time::FrameCount();
+  if (frame != gBarFrame) {
+    gBarFrame = frame;
+    gBarTurn = 0;
+  }
+  const std::size_t turn = gBarTurn++;
+  if (turn + kBarsAhead < gBarLines.size()) {
+    const BarLines& next = gBarLines[turn + kBarsAhead];
+    PrefetchLines(next.health, sizeof(NpcHealth));
+    // A transform's pose starts on its second line.
+    if (next.bar) PrefetchLines(static_cast<const char*>(next.bar) + 64, 64);
+    if (next.parent) PrefetchLines(static_cast<const char*>(next.parent) + 64, 64);
+  }
+  if (turn >= gBarLines.size()) gBarLines.resize(turn + 1);
+  return turn;
+}
+
+}  // namespace
 
 void NpcHealth::OnCreate() {
   // A missing child ends this step here, leaving the bar unset.
@@ -146,29 +184,45 @@ void NpcHealth::OnTapRelease() {
 }
 
 void NpcHealth::OnLateStep() {
+  // Bound by memory with many NPCs: what the bars a few turns ahead read is asked for now, at
+  // the addresses those turns used last frame.
+  const std::size_t turn = NoteBarTurn();
   // The bar faces the camera.
-  GameObject* image = HealthImage.Get();
-  if (!image || !image->ActiveInHierarchy()) return;
-  // Looked up once a frame for every bar rather than by each.
+  // Nothing was destroyed, reparented, shown or hidden since the bar was last found, so it is
+  // the same transform, shown or hidden as then, without a look at its object.
+  const std::uint64_t epoch = Transform::HierarchyEpoch();
+  if (faced_.seen != epoch || faced_.from != HealthImage.GetHandle()) {
+    GameObject* image = HealthImage.Get();
+    faced_.from = HealthImage.GetHandle();
+    faced_.seen = epoch;
+    faced_.transform = image && image->ActiveInHierarchy() ? &image->GetTransform() : nullptr;
+  }
+  Transform* bar = faced_.transform;
+  gBarLines[turn] = {this, bar, bar ? bar->Parent() : nullptr};
+  if (!bar) return;
+  // Looked up once a frame for every bar rather than by each. A new world counts its frames
+  // and time from the start again, but creating its objects moves the epoch.
   static long long frame = -1;
   static double now = -1;
+  static std::uint64_t camEpoch = 0;
   static Ref<Camera> cam;
-  if (frame != Time::FrameCount() || now != Time::RealNow()) {
+  if (frame != Time::FrameCount() || now != Time::RealNow() || camEpoch != epoch) {
     frame = Time::FrameCount();
     now = Time::RealNow();
+    camEpoch = epoch;
     cam = Camera::Main();
   }
   Camera* c = cam.Get();
   if (!c) return;
-  Transform& t = image->GetTransform();
+  Transform& t = *bar;
   const Quat want = c->GetTransform().Rotation();
   const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
   // The same turn worked out from the same two rotations would set what the bar holds: a
   // change of nothing would still tell every cached pose and the physics sync that poses moved.
-  if (image->GetHandle() == faced_.image && want == faced_.camera && parent == faced_.parent && t.LocalRotation() == faced_.local)
+  if (faced_.from == faced_.image && want == faced_.camera && parent == faced_.parent && t.LocalRotation() == faced_.local)
     return;
   t.SetRotation(want);
-  faced_ = {image->GetHandle(), want, parent, t.LocalRotation()};
+  faced_ = {faced_.from, want, parent, t.LocalRotation(), faced_.from, faced_.seen, bar};
 }
 
 }  // namespace rw
