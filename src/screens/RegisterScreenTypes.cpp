@@ -2,6 +2,7 @@
 // and its statics.
 #include "screens/RegisterScreenTypes.h"
 
+#include "screens/ChoiceMarks.h"
 #include "screens/HorseSelection.h"
 #include "screens/MainMenu.h"
 #include "screens/MissionFourSelection.h"
@@ -224,6 +225,13 @@ void RegisterScreenTypes(Registry& r) {
 
   AddIconCycler<weapontoggler>(r, "weapontoggler");
   AddIconCycler<weapontoggler1>(r, "weapontoggler1");
+
+  r.Add<ChoiceMarks>("ChoiceMarks")
+      .Field("key", &ChoiceMarks::key)
+      .Field("marks", &ChoiceMarks::marks)
+      .Field("normal", &ChoiceMarks::normal)
+      .Field("selected", &ChoiceMarks::selected)
+      .Op("Mark", &ChoiceMarks::Mark);
 
   r.Add<SliderMenu>("SliderMenu")
       .Field("YourCanvas", &SliderMenu::YourCanvas)
