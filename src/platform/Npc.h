@@ -159,7 +159,6 @@ class NpcBrain : public Behaviour {
   mutable std::uint64_t agentSeen_ = 0, animSeen_ = 0;
   mutable NavMeshAgent* agentRaw_ = nullptr;
   mutable Animation* animRaw_ = nullptr;
-  const void* statesSeen_ = nullptr;  // where the animation's states were: a fetch hint only
 };
 
 // One limb of an NPC's ragdoll, on a bone of its model. A living NPC carries no bodies: at a

@@ -10,6 +10,7 @@
 #include "platform/Prefetch.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "kits/player/PassLines.h"
 
 namespace rw {
 
@@ -24,6 +25,37 @@ float Flat(Vec3 a, Vec3 b) {
   Vec3 d = b - a;
   d.y = 0;
   return glm::length(d);
+}
+
+// Where each turn of the frame's pass over the brains read last frame. Addresses only, for
+// cache hints: nothing is read through them, so a stale one costs a wasted fetch at worst.
+struct BrainLines {
+  const void* brain = nullptr;
+  const void* owner = nullptr;
+  const void* transform = nullptr;
+  const void* agent = nullptr;
+  const void* anim = nullptr;  // the animation's list of states
+  const void* states = nullptr;
+  std::size_t statesBytes = 0;
+};
+PassLines<BrainLines> gBrainLines;
+BrainLines* gBrainNow = nullptr;  // the entry of the brain whose turn it is
+constexpr std::size_t kBrainsAhead = 2;
+
+// The calling brain's entry, after asking for the lines of the turn kBrainsAhead later.
+BrainLines& NoteBrainTurn() {
+  const BrainLines* n = nullptr;
+  gBrainNow = &gBrainLines.Turn(kBrainsAhead, n);
+  if (n) {
+    if (n->brain) PrefetchLines(n->brain, sizeof(NpcBrain));
+    if (n->owner) PrefetchLines(n->owner, sizeof(GameObject));
+    if (n->transform) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(n->transform));
+    if (n->agent) PrefetchLines(n->agent, sizeof(NavMeshAgent));
+    // Of the animation, the brain reads only where its states are.
+    if (n->anim) PrefetchLines(n->anim, sizeof(std::vector<AnimationState>));
+    if (n->states) PrefetchLines(n->states, n->statesBytes);
+  }
+  return *gBrainNow;
 }
 
 bool InHierarchy(const Transform* t, const Transform& root) {
@@ -195,7 +227,11 @@ void NpcBrain::Play(const std::string& clip, float fade) {
   if (!a || clip.empty()) return;
   // Already the clip in front (the first playing state with the most weight): nothing to look up.
   const AnimationState* front = nullptr;
-  statesSeen_ = a->States().data();
+  if (gBrainNow && gBrainNow->brain == this) {
+    gBrainNow->anim = &a->States();
+    gBrainNow->states = a->States().data();
+    gBrainNow->statesBytes = a->States().size() * sizeof(AnimationState);
+  }
   for (const AnimationState& s : a->States())
     if (s.IsPlaying() && (!front || s.weight > front->weight)) front = &s;
   if (front && front->Name() == clip) return;
@@ -367,22 +403,22 @@ void NpcBrain::KeepOff(const GameObject& p) {
 }
 
 void NpcBrain::OnFrame() {
+  // Bound by memory: what the brains a few turns ahead read of their objects, agents and
+  // animations is asked for now, at the addresses those turns used last frame.
+  BrainLines& lines = NoteBrainTurn();
   if (IsDead()) return;
-  // Bound by memory: what this frame reads of the brain's own object, its agent and its
-  // animation's states is asked for at once, so the fetches overlap. Hints only: nothing is read.
-  PrefetchLines(reinterpret_cast<const char*>(this) + 64, sizeof(NpcBrain) - 64);
-  if (agentSeen_) PrefetchLines(agentRaw_, 128);
-  if (animSeen_) {
-    PrefetchLines(animRaw_, 192);
-    PrefetchLines(statesSeen_, 128);
-  }
   float dt = Time::Delta();
   if (dt <= 0) return;
+  lines.brain = this;
   Groan(dt);
   GameObject* p = FindPlayer();
   GameObject* foe = PickTarget(p, p && p->ActiveInHierarchy(), dt);
   const bool rival = foe && foe != p;
   Transform& self = GetTransform();
+  lines.owner = &Owner();
+  lines.transform = &self;
+  lines.agent = agentSeen_ ? agentRaw_ : nullptr;
+  if (animSeen_) lines.anim = &animRaw_->States();  // and the states, when it plays a clip
   if (p && p->ActiveInHierarchy()) KeepOff(*p);
 
   switch (state) {

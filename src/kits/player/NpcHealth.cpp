@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 #include "platform/Format.h"
 #include "platform/Log.h"
@@ -13,41 +12,31 @@
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/Time.h"
+#include "kits/player/PassLines.h"
 
 namespace rw {
 
 namespace {
 
-// Where each turn of the frame's pass over the bars read last frame. Addresses only, for cache
-// hints: nothing is read through them, so a stale one costs a wasted fetch at worst.
 struct BarLines {
-  const void* health;
-  const void* bar;
-  const void* parent;
+  const void* health = nullptr;
+  const void* bar = nullptr;
+  const void* parent = nullptr;
 };
-std::vector<BarLines> gBarLines;
-long long gBarFrame = -1;
-std::size_t gBarTurn = 0;
+PassLines<BarLines> gBarLines;
 constexpr std::size_t kBarsAhead = 4;
 
-// This call's turn in the frame's pass (its entry in gBarLines is there to be written), after
-// asking for the lines of the turn kBarsAhead later.
-std::size_t NoteBarTurn() {
-  const long long frame = Time::FrameCount();
-  if (frame != gBarFrame) {
-    gBarFrame = frame;
-    gBarTurn = 0;
-  }
-  const std::size_t turn = gBarTurn++;
-  if (turn + kBarsAhead < gBarLines.size()) {
-    const BarLines& next = gBarLines[turn + kBarsAhead];
-    PrefetchLines(next.health, sizeof(NpcHealth));
+// The calling bar's entry, after asking for the lines of the turn kBarsAhead later.
+BarLines& NoteBarTurn() {
+  const BarLines* next = nullptr;
+  BarLines& mine = gBarLines.Turn(kBarsAhead, next);
+  if (next) {
+    if (next->health) PrefetchLines(next->health, sizeof(NpcHealth));
     // A transform's pose starts on its second line.
-    if (next.bar) PrefetchLines(static_cast<const char*>(next.bar) + 64, 64);
-    if (next.parent) PrefetchLines(static_cast<const char*>(next.parent) + 64, 64);
+    if (next->bar) PrefetchLines(static_cast<const char*>(next->bar) + 64, 64);
+    if (next->parent) PrefetchLines(static_cast<const char*>(next->parent) + 64, 64);
   }
-  if (turn >= gBarLines.size()) gBarLines.resize(turn + 1);
-  return turn;
+  return mine;
 }
 
 }  // namespace
@@ -186,20 +175,20 @@ void NpcHealth::OnTapRelease() {
 void NpcHealth::OnLateStep() {
   // Bound by memory with many NPCs: what the bars a few turns ahead read is asked for now, at
   // the addresses those turns used last frame.
-  const std::size_t turn = NoteBarTurn();
+  BarLines& lines = NoteBarTurn();
   // The bar faces the camera.
   // Nothing was destroyed, reparented, shown or hidden since the bar was last found, so it is
   // the same transform, shown or hidden as then, without a look at its object.
   const std::uint64_t epoch = Transform::HierarchyEpoch();
   if (faced_.seen != epoch || faced_.from != HealthImage.GetHandle()) {
-    GameObject* image = HealthImage.Get();
+    GameObject* go = HealthImage.Get();
     faced_.from = HealthImage.GetHandle();
     faced_.seen = epoch;
-    faced_.transform = image && image->ActiveInHierarchy() ? &image->GetTransform() : nullptr;
+    faced_.transform = go && go->ActiveInHierarchy() ? &go->GetTransform() : nullptr;
   }
-  Transform* bar = faced_.transform;
-  gBarLines[turn] = {this, bar, bar ? bar->Parent() : nullptr};
-  if (!bar) return;
+  Transform* image = faced_.transform;
+  lines = {this, image, image ? image->Parent() : nullptr};
+  if (!image) return;
   // Looked up once a frame for every bar rather than by each. A new world counts its frames
   // and time from the start again, but creating its objects moves the epoch.
   static long long frame = -1;
@@ -214,7 +203,7 @@ void NpcHealth::OnLateStep() {
   }
   Camera* c = cam.Get();
   if (!c) return;
-  Transform& t = *bar;
+  Transform& t = *image;
   const Quat want = c->GetTransform().Rotation();
   const Quat parent = t.Parent() ? t.Parent()->Rotation() : Quat(1, 0, 0, 0);
   // The same turn worked out from the same two rotations would set what the bar holds: a
@@ -222,7 +211,7 @@ void NpcHealth::OnLateStep() {
   if (faced_.from == faced_.image && want == faced_.camera && parent == faced_.parent && t.LocalRotation() == faced_.local)
     return;
   t.SetRotation(want);
-  faced_ = {faced_.from, want, parent, t.LocalRotation(), faced_.from, faced_.seen, bar};
+  faced_ = {faced_.from, want, parent, t.LocalRotation(), faced_.from, faced_.seen, image};
 }
 
 }  // namespace rw
