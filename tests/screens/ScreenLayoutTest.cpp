@@ -643,8 +643,13 @@ TEST(ScreenLayoutTest, NoScreenTextMisleads) {
   const Wrong wrongs[] = {
       {"SNIPPER", "the weapon's name is misspelt (the store key keeps its spelling, the screen must not)"},
       {"Use FEEDBACK", "the feedback button opens nothing"},
+      // What a mode's card promises is where its levels are fought.
+      {"rooftops", "mode II is fought in a desert camp"},
+      {"highway", "mode III is fought on a snowbound forest road"},
+      {"bunker", "mode IV is fought in overgrown ruins"},
   };
-  for (const char* scene : {"MainMenu", "MissionSelection", "CharacterSelection", "WeaponSlection", "Mission 1"}) {
+  for (const char* scene : {"MainMenu", "MissionSelection", "CharacterSelection", "WeaponSlection", "Mission 1",
+                            "Mission 2", "Mission 3", "Mission 4"}) {
     SceneWorld s(scene);
     for (auto& go : s.tw.world.Objects()) {
       const Text* t = go->GetComponent<Text>();
