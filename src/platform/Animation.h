@@ -49,7 +49,6 @@ struct AnimClip {
 
 // Which transform each curve of a clip moves, kept between frames by the engine's sampler.
 struct AnimBindings {
-  std::map<std::string, Ref<Transform>, std::less<>> byPath;
   // One per animated transform and property, shared by every clip that moves it.
   struct Slot {
     Transform* transform = nullptr;
@@ -74,7 +73,12 @@ struct AnimBindings {
   std::vector<Slot> slots;
   std::vector<Clip> clips;
   std::vector<Curve> curves;
+  // The curves the last pose read lie in curves[usedFirst, usedEnd): what a look-ahead fetches.
+  std::uint32_t usedFirst = 0;
+  std::uint32_t usedEnd = 0;
   std::uint64_t epoch = 0;  // the model's tree stamp the clips were bound at
+  // Read only when binding: after what a sample reads.
+  std::map<std::string, Ref<Transform>, std::less<>> byPath;
 };
 
 class AnimationState {
@@ -92,7 +96,6 @@ class AnimationState {
  private:
   friend class Animation;
   friend class AnimSampler;
-  std::string name_;
   int clip_ = -1;  // index into the component's clips
   bool enabled_ = false;
   float targetWeight_ = 0;
@@ -104,6 +107,7 @@ class AnimationState {
   float lengthMade_ = 0;
   // The clip list's change count when length was last worked out in full from shared clips.
   std::uint64_t lengthChanges_ = static_cast<std::uint64_t>(-1);
+  std::string name_;  // after what a sample reads, which it never needs
 };
 
 enum class QueueMode { CompleteOthers, PlayNow };
@@ -160,12 +164,19 @@ class Animation : public Behaviour {
   void SyncState(AnimationState& s, bool exact = true);
   AnimationState* Find(std::string_view name, bool diagnose);
   void StartState(AnimationState& s);
+  // Every write of a state's enabled flag goes here, so that the playing set stays in step.
+  void SetPlaying(AnimationState& s, bool on);
+  // The playing states, in list order, with f(state); each may stop itself, not another.
+  template <class F>
+  void EachPlaying(F&& f);
+  // What a sample reads, in the order it reads it; the rest after.
   std::vector<AnimationState> states_;
+  // Bit i for a playing states_[i], while there are few enough states to count by bits.
+  std::uint64_t playing_ = 0;
+  static constexpr std::size_t kPlayingBits = 64;
   // The clip list's change count when the states were last found in step with shared clips.
   std::uint64_t synced_ = static_cast<std::uint64_t>(-1);
-  std::size_t lastFound_ = 0;  // where the last lookup by name found its state
   std::vector<std::string> queue_;
-  AnimBindings bindings_;
   struct Posed {
     int clip;
     float time;
@@ -174,8 +185,11 @@ class Animation : public Behaviour {
     float weight;
   };
   std::vector<Posed> left_;  // the layers of a sample that posed only the collider bones
-  friend class AnimDetail;
   std::uint32_t phase_ = NextPhase();  // spreads reduced frames over the models
+  const Transform* parentSeen_ = nullptr;  // a look-ahead's hint only: never read through
+  AnimBindings bindings_;
+  std::size_t lastFound_ = 0;  // where the last lookup by name found its state
+  friend class AnimDetail;
   static std::uint32_t NextPhase();
 };
 

@@ -119,6 +119,49 @@ TEST_F(AnimationTest, OnceStopsAtTheEndAndHoldsTheLastPose) {
   EXPECT_NEAR(ArmX(), 6, 1e-3);
 }
 
+// A sample visits only the playing states: what plays must follow every start and stop, and a
+// new clip list that moves the states along it.
+TEST_F(AnimationTest, WhatPlaysFollowsStartsStopsAndANewClipList) {
+  anim->Play("Run");
+  Run(0.5);
+  // Run moves from second to third; it goes on from where it was, and Crawl does not start.
+  anim->clips = {Slide("Crawl", 100, 100, 1, WrapMode::Loop), Slide("Idle", 0, 0, 1, WrapMode::Loop),
+                 Slide("Run", 10, 20, 1, WrapMode::Loop), Slide("Wave", 0, 6, 0.5f, WrapMode::Once)};
+  Run(0.25);
+  EXPECT_NEAR(ArmX(), 17.5, 1e-3);
+  EXPECT_EQ(anim->Playing(), "Run");
+  EXPECT_FALSE(anim->IsPlaying("Crawl"));
+  anim->Stop("Run");
+  EXPECT_FALSE(anim->IsPlaying());
+  arm->SetLocalPosition({-1, 0, 0});
+  Run(0.1);
+  EXPECT_EQ(ArmX(), -1);
+  // A faded-out clip stops; a finished one stops after its last pose.
+  anim->Play("Crawl");
+  anim->CrossFade("Wave", 0.1f);
+  Run(0.2);
+  EXPECT_FALSE(anim->IsPlaying("Crawl"));
+  EXPECT_TRUE(anim->IsPlaying("Wave"));
+  Run(0.4);
+  EXPECT_FALSE(anim->IsPlaying());
+  EXPECT_NEAR(ArmX(), 6, 1e-3);
+
+  // More clips than a figure usually has: the state far down the list plays and stops alike.
+  std::vector<AnimClip> many;
+  for (int i = 0; i < 70; ++i) many.push_back(Slide("C" + std::to_string(i), static_cast<float>(i), static_cast<float>(i), 1, WrapMode::Loop));
+  anim->clips = {};
+  for (const AnimClip& c : many) anim->clips.push_back(c);
+  anim->Play("C69");
+  Run(0.1);
+  EXPECT_NEAR(ArmX(), 69, 1e-3);
+  anim->CrossFade("C65", 0.1f);
+  Run(0.2);
+  EXPECT_NEAR(ArmX(), 65, 1e-3);
+  EXPECT_EQ(anim->Playing(), "C65");
+  anim->Stop();
+  EXPECT_FALSE(anim->IsPlaying());
+}
+
 // Curve targets are kept between frames; a target that goes or leaves is looked up again.
 TEST_F(AnimationTest, APathFollowsDestroysAndNewParents) {
   anim->Play("Run");

@@ -139,12 +139,15 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
     bindings.curves.clear();
     bindings.epoch = root.TreeStamp();
   }
+  auto usedFirst = static_cast<std::uint32_t>(-1), usedEnd = 0u;
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
     const float t = WrapTime(layer.time, layer.length, layer.wrap);
     const Bindings::Clip bound = Slots(root, *layer.clip, bindings);
     if (sums.size() < bindings.slots.size()) sums.resize(bindings.slots.size());
     Bindings::Curve* c = bindings.curves.data() + bound.first;
+    usedFirst = std::min(usedFirst, bound.first);
+    usedEnd = std::max(usedEnd, bound.first + bound.count);
     for (const AnimCurve& curve : layer.clip->curves) {
       Bindings::Curve& b = *c++;
       const int slot = b.slot;
@@ -172,6 +175,8 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
       }
     }
   }
+  bindings.usedFirst = std::min(usedFirst, usedEnd);
+  bindings.usedEnd = usedEnd;
   for (int slot : order) {
     const Sum& x = sums[static_cast<std::size_t>(slot)];
     const Bindings::Slot& s = bindings.slots[static_cast<std::size_t>(slot)];

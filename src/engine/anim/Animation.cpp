@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/anim/AnimSampler.h"
@@ -38,7 +39,29 @@ void Animation::SyncStates() {
     states_.push_back(s);
   }
   for (AnimationState& s : states_) SyncState(s);
+  playing_ = 0;
+  for (AnimationState& s : states_)
+    if (s.enabled_) SetPlaying(s, true);
   synced_ = clips.Frozen() ? clips.Changes() : static_cast<std::uint64_t>(-1);
+}
+
+void Animation::SetPlaying(AnimationState& s, bool on) {
+  s.enabled_ = on;
+  const auto i = static_cast<std::size_t>(&s - states_.data());
+  if (i >= kPlayingBits) return;
+  const std::uint64_t bit = std::uint64_t{1} << i;
+  playing_ = on ? playing_ | bit : playing_ & ~bit;
+}
+
+// Visits only the playing states (a figure has a few of many): their lines alone are read.
+template <class F>
+void Animation::EachPlaying(F&& f) {
+  if (states_.size() > kPlayingBits) {
+    for (AnimationState& s : states_)
+      if (s.enabled_) f(s);
+    return;
+  }
+  for (std::uint64_t left = playing_; left; left &= left - 1) f(states_[static_cast<std::size_t>(std::countr_zero(left))]);
 }
 
 // A clip's length and wrap mode may change under its state: read again where the state is used
@@ -85,7 +108,7 @@ AnimationState* Animation::Find(std::string_view name, bool diagnose) {
 
 void Animation::StartState(AnimationState& s) {
   s.time = 0;
-  s.enabled_ = true;
+  SetPlaying(s, true);
 }
 
 bool Animation::Play() {
@@ -101,7 +124,7 @@ bool Animation::Play(std::string_view name) {
   if (!target) return false;
   for (AnimationState& s : states_) {
     if (&s == target) continue;
-    s.enabled_ = false;
+    SetPlaying(s, false);
     s.weight = 0;
     s.fadeRate_ = 0;
   }
@@ -148,7 +171,7 @@ void Animation::PlayQueued(std::string_view name, QueueMode mode) {
 
 void Animation::Stop() {
   for (AnimationState& s : states_) {
-    s.enabled_ = false;
+    SetPlaying(s, false);
     s.weight = 0;
     s.fadeRate_ = 0;
   }
@@ -157,13 +180,14 @@ void Animation::Stop() {
 
 void Animation::Stop(std::string_view name) {
   if (AnimationState* s = Find(name, false)) {
-    s->enabled_ = false;
+    SetPlaying(*s, false);
     s->weight = 0;
     s->fadeRate_ = 0;
   }
 }
 
 bool Animation::IsPlaying() const {
+  if (states_.size() <= kPlayingBits) return playing_ != 0;
   return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled_; });
 }
 
@@ -198,14 +222,14 @@ void Animation::OnEnable() {
 }
 
 void Animation::Sample(float seconds, bool full) {
+  parentSeen_ = GetTransform().Parent();
   SyncStates();
   if (!std::isfinite(seconds)) seconds = 0;
   // Scratch kept between calls: every animated model comes here each frame.
   static thread_local std::vector<AnimationState*> finished;
   static thread_local std::vector<AnimSampler::Layer> layers;
   finished.clear();
-  for (AnimationState& s : states_) {
-    if (!s.enabled_) continue;
+  EachPlaying([&](AnimationState& s) {
     SyncState(s, false);
     s.time += seconds * s.speed;
     if (s.fadeRate_ > 0) {
@@ -216,31 +240,30 @@ void Animation::Sample(float seconds, bool full) {
         s.weight = std::max(s.targetWeight_, s.weight - step);
       if (s.weight == s.targetWeight_) {
         s.fadeRate_ = 0;
-        if (s.targetWeight_ == 0 && s.stopWhenFaded_) s.enabled_ = false;
+        if (s.targetWeight_ == 0 && s.stopWhenFaded_) SetPlaying(s, false);
       }
     }
     const bool pastEnd = s.speed >= 0 ? s.time >= s.length : s.time <= 0;
     if (s.wrapMode == WrapMode::Once && pastEnd && s.enabled_) finished.push_back(&s);
-  }
+  });
   auto pose = [&] {
     layers.clear();
     left_.clear();
-    for (AnimationState& s : states_)
-      if (s.enabled_ || std::find(finished.begin(), finished.end(), &s) != finished.end()) {
-        layers.push_back({&clips.Items()[s.clip_], s.time, s.wrapMode, s.length, s.weight});
-        if (!full) left_.push_back({s.clip_, s.time, s.wrapMode, s.length, s.weight});
-      }
+    // The finished states still play until after this pose.
+    EachPlaying([&](AnimationState& s) {
+      layers.push_back({&clips.Items()[s.clip_], s.time, s.wrapMode, s.length, s.weight});
+      if (!full) left_.push_back({s.clip_, s.time, s.wrapMode, s.length, s.weight});
+    });
     AnimSampler::Apply(GetTransform(), layers, bindings_, full ? AnimSampler::Part::All : AnimSampler::Part::Colliders);
   };
   pose();
   for (AnimationState* s : finished) {
-    s->enabled_ = false;
+    SetPlaying(*s, false);
     s->weight = 0;
   }
   if (queue_.empty()) return;
-  const bool othersDone = std::all_of(states_.begin(), states_.end(), [](const AnimationState& s) {
-    return !s.enabled_ || (s.speed >= 0 ? s.time >= s.length : s.time <= 0);
-  });
+  bool othersDone = true;
+  EachPlaying([&](const AnimationState& s) { othersDone = othersDone && (s.speed >= 0 ? s.time >= s.length : s.time <= 0); });
   if (!othersDone) return;
   std::string next = queue_.front();
   queue_.erase(queue_.begin());
@@ -260,16 +283,28 @@ std::uint32_t Animation::NextPhase() {
 void Animation::Prefetch(int stage) const {
   switch (stage) {
     case 2: PrefetchLines(this, sizeof(*this)); return;
-    case 1:
+    case 1: {
       PrefetchLines(&Owner(), sizeof(GameObject));
-      PrefetchLines(states_.data(), states_.size() * sizeof(AnimationState));
+      if (states_.size() <= kPlayingBits) {
+        for (std::uint64_t left = playing_; left; left &= left - 1)
+          PrefetchLines(&states_[static_cast<std::size_t>(std::countr_zero(left))], sizeof(AnimationState));
+      } else {
+        PrefetchLines(states_.data(), states_.size() * sizeof(AnimationState));
+      }
       PrefetchLines(bindings_.clips.data(), bindings_.clips.size() * sizeof(AnimBindings::Clip));
-      PrefetchLines(bindings_.curves.data(), bindings_.curves.size() * sizeof(AnimBindings::Curve));
+      // Only the curves the last sample read: the bound clips that are not playing stay out.
+      const std::size_t first = std::min<std::size_t>(bindings_.usedFirst, bindings_.curves.size());
+      const std::size_t end = std::min<std::size_t>(bindings_.usedEnd, bindings_.curves.size());
+      if (first < end) PrefetchLines(bindings_.curves.data() + first, (end - first) * sizeof(AnimBindings::Curve));
       PrefetchLines(bindings_.slots.data(), bindings_.slots.size() * sizeof(AnimBindings::Slot));
+      // The parent a sample last saw, whose pose the view test reads: a hint, maybe stale.
+      if (parentSeen_) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(parentSeen_));
       return;
+    }
     default:
       PrefetchLines(&GetTransform(), sizeof(Transform));
-      for (const AnimBindings::Slot& s : bindings_.slots) PrefetchLines(s.transform, sizeof(Transform));
+      // A pose write touches only the line of the local pose (see Transform's layout).
+      for (const AnimBindings::Slot& s : bindings_.slots) PrefetchLines(reinterpret_cast<const char*>(s.transform) + 64, 64);
   }
 }
 
