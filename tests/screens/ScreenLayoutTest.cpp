@@ -635,6 +635,22 @@ TEST(ScreenLayoutTest, TheShowcaseModelsStayWholeInViewAndClearOfTheButtonsOnEve
   }
 }
 
+// A line that sends the player to the danger zone needs a zone on the map to go to.
+TEST(ScreenLayoutTest, TheDangerZoneIsNamedOnlyWhereTheMapShowsOne) {
+  for (const char* scene : {"GamePlay 1", "GamePlay 2", "GamePlay", "Story"}) {
+    SceneWorld s(scene);
+    bool zone = false;
+    std::vector<std::string> naming;
+    for (auto& go : s.tw.world.Objects()) {
+      if (const auto* m = go->GetComponent<MinimapMarker>(); m && m->area > 0) zone = true;
+      if (const Text* t = go->GetComponent<Text>(); t && t->text.find("danger zone") != std::string::npos)
+        naming.push_back(go->Name() + " \"" + t->text + "\"");
+    }
+    if (zone) continue;
+    for (const std::string& n : naming) ADD_FAILURE() << scene << " has no danger zone, yet " << n;
+  }
+}
+
 TEST(ScreenLayoutTest, NoScreenTextMisleads) {
   struct Wrong {
     const char* text;
