@@ -321,7 +321,7 @@ void InputState::Sample() {
   for (const auto& [name, bindings] : ByName()) {
     while (was != buttonWasHeld_.end() && was->first < name) ++was;
     if (was == buttonWasHeld_.end() || was->first != name) was = buttonWasHeld_.emplace_hint(was, name, false);
-    was->second = ReadButton(name).held;
+    was->second = ReadButton(name, &bindings).held;
   }
   for (const auto& [name, s] : buttonFed_) buttonWasHeld_[name] = ReadButton(name).held;
   // A press that ended last frame is gone, and so is its owner, even if its id comes back.
@@ -629,14 +629,16 @@ bool InputState::KeyUp(std::string_view name) const {
 }
 // The mouse's part is looked at when asked, after the UI and the controls took presses; a
 // named button goes down or up once across its sources.
-InputState::Reading InputState::ReadButton(std::string_view n) const {
+InputState::Reading InputState::ReadButton(std::string_view n) const { return ReadButton(n, BindingsOf(n)); }
+
+template <class Bindings>
+InputState::Reading InputState::ReadButton(std::string_view n, const Bindings* bindings) const {
   Reading r;
   if (auto f = buttonFed_.find(n); f != buttonFed_.end()) {
     r.held = f->second.held;
     r.down = f->second.down;
     r.up = f->second.up;
   }
-  const auto* bindings = BindingsOf(n);
   if (!bindings) return r;
   for (const Binding* b : *bindings) {
     const Switch* s = nullptr;

@@ -187,6 +187,9 @@ class InputState {
     bool held = false, down = false, up = false;
   };
   Reading ReadButton(std::string_view lowerName) const;
+  // The same from the name's bindings in the input table, already found (null: none).
+  template <class Bindings>
+  Reading ReadButton(std::string_view lowerName, const Bindings* bindings) const;
   float LookMotion(int component) const;
 
   std::deque<std::vector<Event>> pending_;
