@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. The world pose is
 // cached and recomputed when read after this transform or one above it changed.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -80,11 +82,18 @@ class alignas(64) Transform final : public Component {
   void NoteTreeChange();
 
   // Asks the cache for the lines a pose read of the transform at this address touches, ahead
-  // of the read. A hint only: the address may be stale, and nothing is read through it.
-  static void Prefetch(std::uintptr_t address) {
-    // The three lines from parent_ to localScale_ (see the layout below).
-    for (std::uintptr_t line = 64; line < 256; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(address + line));
+  // of the read: the scales' line too when scaled (a scale other than one here or above). A
+  // hint only: the address may be stale, and nothing is read through it.
+  static void Prefetch(std::uintptr_t address, bool scaled = true) {
+    // From parent_ to worldRotation_, or on to the scales (see the layout below).
+    const std::uintptr_t end = scaled ? 256 : 192;
+    for (std::uintptr_t line = 64; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(address + line));
   }
+
+  // Transforms come from blocks of their own, so that a chain read every frame (a figure's
+  // bones, one after another) lies on few pages rather than among everything else.
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::align_val_t align) noexcept;
 
   // Drawing only. The physics step leaves an offset on a moving body, from its simulated pose
   // to the pose between the last two sub-steps that this moment of the frame falls on; it
@@ -102,9 +111,13 @@ class alignas(64) Transform final : public Component {
   // next read that its parent's version moved, so moving a root costs the same at any size.
   void Changed();
   void Refresh() const;
+  // The world matrix as drawn and read: the stored columns over the bottom row.
+  glm::mat4 WorldMatrix() const;
+  glm::vec4 Bottom() const;
+  Vec3 WorldScale() const;
   // Laid out by cache line: a read that walks up the chain touches one line of each ancestor
   // that is up to date (the checks and the local pose, which a write touches too); one that
-  // recomputes adds the world matrix's line and the next one's.
+  // recomputes adds the world pose's line, and the scales' line only where a scale is not one.
   alignas(64) Transform* parent_ = nullptr;
   mutable std::uint64_t checked_ = 0;       // the count of changes anywhere when last brought up to date
   mutable std::uint64_t version_ = 0;       // drawn anew whenever world_ is made
@@ -112,10 +125,17 @@ class alignas(64) Transform final : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localPosition_{0, 0, 0};
   mutable bool dirty_ = true;               // the local pose changed since world_ was made
-  mutable glm::mat4 world_{1.0f};
+  // kUnitScale: localScale_ is exactly one. kUnitWorldScale: so is the world scale, which
+  // worldScale_ then does not hold. The world matrix's bottom row is zero, zero, zero, one up
+  // to the signs of its zeros (kNegW0..2) unless kOddBottom, when bottom_ holds it (a pose
+  // with a NaN or an infinity in it).
+  enum : std::uint8_t { kUnitScale = 1, kUnitWorldScale = 2, kNegW0 = 4, kNegW1 = 8, kNegW2 = 16, kOddBottom = 32 };
+  mutable std::uint8_t flags_ = kUnitScale | kUnitWorldScale;
+  alignas(64) mutable glm::mat4x3 world_{1.0f};  // the world matrix's top three rows
   mutable Quat worldRotation_{1, 0, 0, 0};
-  mutable Vec3 worldScale_{1, 1, 1};
+  alignas(64) mutable Vec3 worldScale_{1, 1, 1};
   Vec3 localScale_{1, 1, 1};
+  mutable glm::vec4 bottom_{0, 0, 0, 1};
   std::vector<Transform*> children_;
   std::uint64_t treeStamp_ = 0;
   struct Offset {

@@ -1,7 +1,9 @@
 // Lifecycle, frame order, time, delayed calls, routines and references of the engine core.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "platform/Objects.h"
 #include "platform/Scenes.h"
@@ -531,6 +533,60 @@ TEST_F(WorldTest, CachedWorldPoseFollowsEveryChangeAboveIt) {
   middle.SetParent(nullptr, false);
   EXPECT_EQ(middle.Position(), middle.LocalPosition());
   ExpectPoseMatchesChain(leaf);
+}
+
+// The world matrix as the full 4 x 4 product makes it, column by column, bottom row and all.
+glm::mat4 FullProduct(const Transform& t) {
+  const glm::mat3 r = glm::mat3_cast(t.LocalRotation());
+  const Vec3 s = t.LocalScale(), p = t.LocalPosition();
+  const glm::vec3 c0 = r[0] * s.x, c1 = r[1] * s.y, c2 = r[2] * s.z;
+  if (!t.Parent()) return glm::mat4(glm::vec4(c0, 0), glm::vec4(c1, 0), glm::vec4(c2, 0), glm::vec4(p, 1));
+  const glm::mat4 m = FullProduct(*t.Parent());
+  return glm::mat4(m[0] * c0.x + m[1] * c0.y + m[2] * c0.z, m[0] * c1.x + m[1] * c1.y + m[2] * c1.z,
+                   m[0] * c2.x + m[1] * c2.y + m[2] * c2.z, m[0] * p.x + m[1] * p.y + m[2] * p.z + m[3]);
+}
+
+Vec3 ScaleProduct(const Transform& t) { return t.Parent() ? ScaleProduct(*t.Parent()) * t.LocalScale() : t.LocalScale(); }
+
+// The cached pose, to the bit: signs of zero and NaNs in the bottom row included.
+void ExpectSameBits(const Transform& t) {
+  const glm::mat4 got = t.LocalToWorld(), want = FullProduct(t);
+  EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t.Owner().Name();
+  const Vec3 scale = t.LossyScale(), wantScale = ScaleProduct(t);
+  EXPECT_EQ(std::memcmp(&scale, &wantScale, sizeof scale), 0) << t.Owner().Name();
+  const glm::mat4 inverse = glm::inverse(want);
+  const Vec3 back = t.InverseTransformPoint({1, -2, 3}), wantBack = Vec3(inverse * glm::vec4(1, -2, 3, 1));
+  EXPECT_EQ(std::memcmp(&back, &wantBack, sizeof back), 0) << t.Owner().Name();
+}
+
+TEST_F(WorldTest, CachedWorldMatrixIsTheFullProductToTheBit) {
+  // Half turns make columns whose every entry is negative (zeros of the bottom row turn -0).
+  std::vector<Transform*> chain;
+  for (int i = 0; i < 5; ++i) {
+    Transform& t = CreateObject("n" + std::to_string(i)).GetTransform();
+    if (!chain.empty()) t.SetParent(chain.back(), false);
+    t.SetLocalRotation(glm::normalize(Quat(0.1f, -0.6f, -0.5f, 0.62f)));
+    t.SetLocalPosition({-1, -2.5f, -0.25f});
+    chain.push_back(&t);
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"unit scales", [] {}},
+      {"a scale in the middle", [&] { chain[2]->SetLocalScale({1.25f, 1.25f, 1.25f}); }},
+      {"that scale back to one", [&] { chain[2]->SetLocalScale({1, 1, 1}); }},
+      {"a mirrored root", [&] { chain[0]->SetLocalScale({-1, 1, 1}); }},
+      {"the root back to one", [&] { chain[0]->SetLocalScale({1, 1, 1}); }},
+      {"a NaN position in the middle", [&] { chain[2]->SetLocalPosition({nan, 0, 0}); }},
+      {"that position mended", [&] { chain[2]->SetLocalPosition({0, 1, 0}); }},
+      {"an infinite scale", [&] { chain[1]->SetLocalScale({inf, 1, 1}); }},
+      {"the scale mended", [&] { chain[1]->SetLocalScale({1, 1, 1}); }},
+      {"a new parent", [&] { chain[3]->SetParent(chain[0], false); }},
+  };
+  for (auto& [what, step] : steps) {
+    SCOPED_TRACE(what);
+    step();
+    for (Transform* t : chain) ExpectSameBits(*t);
+  }
 }
 
 TEST_F(WorldTest, TransformMath) {

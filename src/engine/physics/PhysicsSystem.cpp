@@ -784,10 +784,19 @@ namespace {
 
 [[gnu::always_inline]] inline void FetchPoses(const PhysicsSystem::Impl::Entry& e) {
   if (!e.built) return;
-  Transform::Prefetch(reinterpret_cast<std::uintptr_t>(e.transform));
+  // A scale of one at the collider (the common case) mostly means none above it either.
+  const bool scaled = e.key.scale != Vec3(1);
+  Transform::Prefetch(reinterpret_cast<std::uintptr_t>(e.transform), scaled);
   for (const void* up : e.ahead)
-    if (up) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(up));
-  if (e.object) PrefetchLines(e.object.get(), sizeof(btCollisionObject));
+    if (up) Transform::Prefetch(reinterpret_cast<std::uintptr_t>(up), scaled);
+  if (const btCollisionObject* o = e.object.get()) {
+    // All but the motion it keeps for bodies, which a collider's move never reads.
+    const auto* at = reinterpret_cast<const char*>(o);
+    const auto* skip = reinterpret_cast<const char*>(&o->getInterpolationWorldTransform());
+    const auto* resume = reinterpret_cast<const char*>(&o->getAnisotropicFriction()) + sizeof(btVector3);
+    PrefetchLines(at, static_cast<std::size_t>(skip - at));
+    PrefetchLines(resume, static_cast<std::size_t>(at + sizeof(btCollisionObject) - resume));
+  }
   // The shape's box is worked out from its own fields.
   if (e.shape.shape) PrefetchLines(e.shape.shape.get(), 64);
 }
