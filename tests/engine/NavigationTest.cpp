@@ -113,6 +113,38 @@ TEST_F(NavigationTest, PathQueriesGoAroundTheWallAndRefuseOffMeshPoints) {
   EXPECT_GE(lines.size(), 24u);  // two boxes of 12 edges, and the agent's capsule
 }
 
+// Floors stand where their boxes' tops are, not a cell of the bake above them: a walker's feet
+// on the ground, on a raised deck, and on a floor whose lowest point is not on a cell boundary.
+TEST_F(NavigationTest, AgentsWalkOnTheSurfaceTheyStandOn) {
+  struct Case {
+    float floorBottom, deckTop;
+  };
+  for (Case c : {Case{-1, 1.5f}, Case{-0.55f, 0.8f}, Case{-3.07f, 2.2f}}) {
+    World w;
+    PhysicsRuntime r{w};
+    auto box = [&](Vec3 position, Vec3 size) {
+      GameObject& go = w.CreateObject("Box");
+      go.GetTransform().SetPosition(position);
+      go.AddComponent<BoxCollider>().size = size;
+    };
+    box({0, c.floorBottom / 2, 0}, {30, -c.floorBottom, 30});
+    box({8, c.deckTop / 2, 8}, {8, c.deckTop, 8});
+    auto agent = [&](Vec3 at) -> NavMeshAgent& {
+      GameObject& go = w.CreateObject("Walker");
+      go.GetTransform().SetPosition(at);
+      return go.AddComponent<NavMeshAgent>();
+    };
+    NavMeshAgent& ground = agent({-5, 0, -5});
+    NavMeshAgent& deck = agent({8, c.deckTop, 8});
+    ground.SetDestination({-5, 0, 5});
+    deck.SetDestination({9, c.deckTop, 9});
+    for (int frame = 0; frame < 60; ++frame) w.Frame();
+    EXPECT_NEAR(ground.GetTransform().Position().y, 0, 0.02f) << "floor from " << c.floorBottom;
+    EXPECT_NEAR(deck.GetTransform().Position().y, c.deckTop, 0.02f) << "deck at " << c.deckTop;
+    EXPECT_LT(ground.GetTransform().Position().z, -2) << "the walker is on its way";
+  }
+}
+
 TEST_F(NavigationTest, AgentsPassEachOtherWithoutOverlapping) {
   Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
   NavMeshAgent& a = Agent("A", {-5, 0, 0});

@@ -161,6 +161,11 @@ NavMeshBuilder::Result NavMeshBuilder::Build(const NavGeometry& g, const NavBake
       result.error = "the geometry has a vertex that is not a finite number";
       return result;
     }
+  // A walkable top is rounded up to the next cell boundary, and a flat one sits a whole cell
+  // above the surface when it falls on a boundary. The grid is anchored so that boundaries lie
+  // a hundredth of a cell above the world's cell heights: floors at those heights (0, 1.5, ...)
+  // are walked where they are, not a cell above them.
+  bmin[1] = std::floor(bmin[1] / ch) * ch - ch * 0.99f;
 
   rcConfig cfg;
   std::memset(&cfg, 0, sizeof(cfg));
