@@ -69,6 +69,7 @@ struct AnimBindings {
     const AnimClip* clip = nullptr;
     std::uint32_t count = 0;
     std::uint32_t first = 0;
+    bool distinct = true;  // no two of its curves move one slot
   };
   std::vector<Slot> slots;
   std::vector<Clip> clips;

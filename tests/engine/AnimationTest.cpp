@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/anim/AnimDetail.h"
 #include "engine/anim/AnimSampler.h"
 #include "engine/drive/DrivePath.h"
 #include "engine/io/EngineIo.h"
@@ -332,6 +333,63 @@ TEST_F(AnimationDetailTest, CompletePosePutsWhatASampleLeftOutWhereAFullSampleWo
   arm->SetLocalPosition({-1, 0, 0});
   anim->CompletePose();
   EXPECT_EQ(arm->LocalPosition().x, -1);
+}
+
+// The view test reads a model's place without working out its world pose where it can: the
+// place it reads must be the world position to the bit, whatever the model sits under.
+TEST(AnimDetailTest, WhereAModelStandsIsItsWorldPosition) {
+  TestWorld w;
+  struct Case {
+    Vec3 local;       // the model's place under its parent
+    Vec3 rootScale;   // the parent's scale
+    bool nested;      // the parent has a parent of its own
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {1, 1, 1}, false},    {{-0.0f, 0, 0}, {2, 0.5f, 3}, false}, {{0, 0.5f, 0}, {1, 1, 1}, false},
+      {{0, 0, 0}, {1, 1, 1}, true},     {{0, 0, 0}, {INFINITY, 1, 1}, false}, {{0, 0, 0}, {NAN, 1, 1}, false},
+      {{0, 0, 0}, {3e38f, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    GameObject& root = CreateObject("Root");
+    if (c.nested) {
+      root.GetTransform().SetParent(&CreateObject("Top").GetTransform());
+      root.GetTransform().Parent()->SetPosition({1, 2, 3});
+    }
+    root.GetTransform().SetPosition({12.3f, -0.0f, 45.6f});
+    root.GetTransform().SetRotation(math::FromEuler({10, 73, -20}));
+    root.GetTransform().SetLocalScale(c.rootScale);
+    Transform& model = CreateObject("Model").GetTransform();
+    model.SetParent(&root.GetTransform(), false);
+    model.SetLocalPosition(c.local);
+    const Vec3 at = AnimDetail::Where(model), world = model.Position();
+    for (int i = 0; i < 3; ++i) {
+      if (std::isnan(world[i])) {
+        EXPECT_TRUE(std::isnan(at[i]));
+      } else {
+        EXPECT_EQ(at[i], world[i]) << "local " << c.local.y << " scale " << c.rootScale.x << " nested " << c.nested;
+      }
+    }
+  }
+}
+
+// Curves of one clip that move one transform mix as layers do; the rest are posed one by one.
+TEST(AnimSamplerTest, CurvesOfOneClipOnOneTransformMix) {
+  TestWorld w;
+  GameObject& body = CreateObject("Body");
+  Transform& arm = CreateObject("Arm").GetTransform();
+  arm.SetParent(&body.GetTransform());
+  AnimClip clip = Slide("Both", 10, 10, 1);
+  AnimCurve second = clip.curves[0];
+  for (AnimKey& k : second.keys) k.value = {20, 4, 0};
+  clip.curves.push_back(second);
+  AnimSampler::Bindings bindings;
+  AnimSampler::Apply(body.GetTransform(), {{&clip, 0.5f, WrapMode::Once, 1, 1}}, bindings);
+  EXPECT_EQ(arm.LocalPosition(), Vec3(15, 2, 0));
+  clip.curves[1].path = "";
+  AnimSampler::Bindings apart;
+  AnimSampler::Apply(body.GetTransform(), {{&clip, 0.5f, WrapMode::Once, 1, 1}}, apart);
+  EXPECT_EQ(arm.LocalPosition(), Vec3(10, 0, 0));
+  EXPECT_EQ(body.GetTransform().LocalPosition(), Vec3(20, 4, 0));
 }
 
 TEST(AnimSamplerTest, WrapModes) {

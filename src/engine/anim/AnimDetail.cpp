@@ -6,6 +6,7 @@
 #include "platform/Animation.h"
 #include "platform/Objects.h"
 #include "platform/Render.h"
+#include "platform/Transform.h"
 
 namespace rw {
 
@@ -56,6 +57,26 @@ bool AnimDetail::Full(Vec3 at, std::uint32_t phase) const {
   return (frame_ + phase) % every == 0;
 }
 
-bool AnimDetail::Full(const Animation& a) const { return Full(a.GetTransform().Position(), a.phase_); }
+bool AnimDetail::Full(const Animation& a) const {
+  if (views_.empty()) return true;
+  return Full(Where(a.GetTransform()), a.phase_);
+}
+
+Vec3 AnimDetail::Where(const Transform& model) {
+  // A model at its parent's origin under a root stands exactly where that root does (the
+  // world matrix adds only zeros to the root's position): no world pose worked out for it.
+  const Transform* root = model.Parent();
+  if (root && !root->Parent() && model.LocalPosition() == Vec3(0, 0, 0)) {
+    // Zeros stay zeros only through finite columns: a turn of modest parts (a unit one has parts
+    // of 1 at most) and a scale far from overflow keep them so; NaN fails both tests.
+    const Quat r = root->LocalRotation();
+    const Vec3 s = root->LocalScale();
+    const auto small = [](float x, float limit) { return std::abs(x) <= limit; };
+    if (small(r.w, 2) && small(r.x, 2) && small(r.y, 2) && small(r.z, 2) && small(s.x, 1e18f) && small(s.y, 1e18f) &&
+        small(s.z, 1e18f))
+      return root->LocalPosition();
+  }
+  return model.Position();
+}
 
 }  // namespace rw

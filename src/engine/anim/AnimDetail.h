@@ -12,6 +12,7 @@
 namespace rw {
 
 class Animation;
+class Transform;
 
 class AnimDetail {
  public:
@@ -24,6 +25,8 @@ class AnimDetail {
   // Whether the model at `at`, on its phase, gets every curve this frame.
   bool Full(Vec3 at, std::uint32_t phase) const;
   bool Full(const Animation& a) const;
+  // Where the model stands, as its world position gives it to the bit.
+  static Vec3 Where(const Transform& model);
 
   // A camera's view: its frustum's planes (pointing in) and its position.
   struct View {

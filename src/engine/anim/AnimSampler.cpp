@@ -112,14 +112,55 @@ const AnimSampler::Bindings::Clip& Slots(Transform& root, const AnimClip& clip, 
   for (const auto& c : bindings.clips)
     if (c.clip == &clip && c.count == n) return c;
   const auto first = static_cast<std::uint32_t>(bindings.curves.size());
+  bool distinct = true;
   for (const AnimCurve& curve : clip.curves) {
     AnimSampler::Bindings::Curve c;
     c.slot = SlotOf(Bind(root, curve.path, bindings), curve.property, bindings);
     c.carriesCollider = c.slot >= 0 && bindings.slots[static_cast<std::size_t>(c.slot)].carriesCollider;
+    for (std::size_t i = first; c.slot >= 0 && i < bindings.curves.size(); ++i) distinct = distinct && bindings.curves[i].slot != c.slot;
     bindings.curves.push_back(c);
   }
-  bindings.clips.push_back({&clip, n, first});
+  bindings.clips.push_back({&clip, n, first, distinct});
   return bindings.clips.back();
+}
+
+bool Skipped(const AnimSampler::Bindings::Curve& b, AnimSampler::Part part) {
+  return part == AnimSampler::Part::Colliders ? !b.carriesCollider : part == AnimSampler::Part::Rest && b.carriesCollider;
+}
+
+// Adds one curve's value at t, at the layer's weight, into its slot's sum.
+void Add(const AnimCurve& curve, AnimSampler::Bindings::Curve& b, float t, float weight, Sum& sum) {
+  Vec3 v = AnimSampler::Evaluate(curve, t);
+  sum.weight += weight;
+  if (curve.property == AnimProperty::Rotation) {
+    if (!(b.euler == v)) {
+      b.euler = v;
+      b.rotation = math::FromEuler(v);
+    }
+    Quat q = b.rotation;
+    // Keep every contribution in one hemisphere so that the mix takes the short way.
+    if (glm::dot(sum.rotation, q) < 0) q = -q;
+    sum.rotation = sum.rotation + q * weight;
+  } else {
+    sum.value += v * weight;
+  }
+}
+
+// Poses the slot's transform from its sum, mixing with its current value under full weight.
+void Put(const AnimSampler::Bindings::Slot& s, const Sum& x) {
+  const float w = x.weight;
+  if (s.property == AnimProperty::Rotation) {
+    float len = glm::length(x.rotation);
+    if (len <= 0) return;
+    Quat q = x.rotation / len;
+    s.transform->SetLocalRotation(w >= 1 ? q : math::Lerp(s.transform->LocalRotation(), q, w));
+    return;
+  }
+  Vec3 v = x.value / w;
+  if (s.property == AnimProperty::Position)
+    s.transform->SetLocalPosition(w >= 1 ? v : glm::mix(s.transform->LocalPosition(), v, w));
+  else
+    s.transform->SetLocalScale(w >= 1 ? v : glm::mix(s.transform->LocalScale(), v, w));
 }
 
 }  // namespace
@@ -139,6 +180,32 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
     bindings.curves.clear();
     bindings.epoch = root.TreeStamp();
   }
+  // One clip whose curves move one slot each (the usual frame): each curve's sum is its own
+  // value, so it is posed at once, by the same sums, without gathering.
+  const Layer* only = nullptr;
+  int weighed = 0;
+  for (const Layer& layer : layers)
+    if (layer.clip && layer.weight > 0) {
+      only = &layer;
+      ++weighed;
+    }
+  if (weighed == 1) {
+    const Bindings::Clip bound = Slots(root, *only->clip, bindings);
+    if (bound.distinct) {
+      bindings.usedFirst = bound.first;
+      bindings.usedEnd = bound.first + bound.count;
+      const float t = WrapTime(only->time, only->length, only->wrap);
+      Bindings::Curve* c = bindings.curves.data() + bound.first;
+      for (const AnimCurve& curve : only->clip->curves) {
+        Bindings::Curve& b = *c++;
+        if (curve.keys.empty() || b.slot < 0 || Skipped(b, part)) continue;
+        Sum sum;
+        Add(curve, b, t, only->weight, sum);
+        Put(bindings.slots[static_cast<std::size_t>(b.slot)], sum);
+      }
+      return;
+    }
+  }
   auto usedFirst = static_cast<std::uint32_t>(-1), usedEnd = 0u;
   for (const Layer& layer : layers) {
     if (!layer.clip || !(layer.weight > 0)) continue;
@@ -152,48 +219,19 @@ void AnimSampler::Apply(Transform& root, const std::vector<Layer>& layers, Bindi
       Bindings::Curve& b = *c++;
       const int slot = b.slot;
       if (curve.keys.empty() || slot < 0) continue;
-      if (part == Part::Colliders ? !b.carriesCollider : part == Part::Rest && b.carriesCollider) continue;
+      if (Skipped(b, part)) continue;
       Sum& sum = sums[static_cast<std::size_t>(slot)];
       if (sum.call != call) {
         order.push_back(slot);
         sum = Sum{};
         sum.call = call;
       }
-      Vec3 v = Evaluate(curve, t);
-      sum.weight += layer.weight;
-      if (curve.property == AnimProperty::Rotation) {
-        if (!(b.euler == v)) {
-          b.euler = v;
-          b.rotation = math::FromEuler(v);
-        }
-        Quat q = b.rotation;
-        // Keep every contribution in one hemisphere so that the mix takes the short way.
-        if (glm::dot(sum.rotation, q) < 0) q = -q;
-        sum.rotation = sum.rotation + q * layer.weight;
-      } else {
-        sum.value += v * layer.weight;
-      }
+      Add(curve, b, t, layer.weight, sum);
     }
   }
   bindings.usedFirst = std::min(usedFirst, usedEnd);
   bindings.usedEnd = usedEnd;
-  for (int slot : order) {
-    const Sum& x = sums[static_cast<std::size_t>(slot)];
-    const Bindings::Slot& s = bindings.slots[static_cast<std::size_t>(slot)];
-    const float w = x.weight;
-    if (s.property == AnimProperty::Rotation) {
-      float len = glm::length(x.rotation);
-      if (len <= 0) continue;
-      Quat q = x.rotation / len;
-      s.transform->SetLocalRotation(w >= 1 ? q : math::Lerp(s.transform->LocalRotation(), q, w));
-      continue;
-    }
-    Vec3 v = x.value / w;
-    if (s.property == AnimProperty::Position)
-      s.transform->SetLocalPosition(w >= 1 ? v : glm::mix(s.transform->LocalPosition(), v, w));
-    else
-      s.transform->SetLocalScale(w >= 1 ? v : glm::mix(s.transform->LocalScale(), v, w));
-  }
+  for (int slot : order) Put(bindings.slots[static_cast<std::size_t>(slot)], sums[static_cast<std::size_t>(slot)]);
 }
 
 }  // namespace rw
