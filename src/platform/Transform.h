@@ -89,6 +89,9 @@ class alignas(64) Transform final : public Component {
     const std::uintptr_t end = scaled ? 256 : 192;
     for (std::uintptr_t line = 64; line < end; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(address + line));
   }
+  // The one line a local pose write or an up-to-date check touches (parent_ to dirty_). A hint
+  // only, as above.
+  static void PrefetchLocal(const void* address) { __builtin_prefetch(static_cast<const char*>(address) + 64); }
 
   // Transforms come from blocks of their own, so that a chain read every frame (a figure's
   // bones, one after another) lies on few pages rather than among everything else.

@@ -303,9 +303,8 @@ void Animation::Prefetch(int stage) const {
     }
     default:
       PrefetchLines(&GetTransform(), sizeof(Transform));
-      // A pose write touches only the line of the local pose, the second of the (aligned)
-      // transform: see Transform's layout.
-      for (const AnimBindings::Slot& s : bindings_.slots) __builtin_prefetch(reinterpret_cast<const char*>(s.transform) + 64);
+      // A pose write touches only the line of the local pose.
+      for (const AnimBindings::Slot& s : bindings_.slots) Transform::PrefetchLocal(s.transform);
   }
 }
 

@@ -32,9 +32,8 @@ BarLines& NoteBarTurn() {
   BarLines& mine = gBarLines.Turn(kBarsAhead, next);
   if (next) {
     if (next->health) PrefetchLines(next->health, sizeof(NpcHealth));
-    // A transform's pose starts on its second line.
-    if (next->bar) PrefetchLines(static_cast<const char*>(next->bar) + 64, 64);
-    if (next->parent) PrefetchLines(static_cast<const char*>(next->parent) + 64, 64);
+    if (next->bar) Transform::PrefetchLocal(next->bar);
+    if (next->parent) Transform::PrefetchLocal(next->parent);
   }
   return mine;
 }
